@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/progression/PrefKeys.h"
 
 #include <array>
 #include <string_view>
@@ -84,5 +85,5 @@ bool FormationManager::isFormationAvailable(int formationId) {
         return false;
     }
     return getFormationInfo(formationId).y == 1 ||
-           eng::PlayerPrefs::getInt(eng::cat("shopFormation-", formationId)) == 1;
+           eng::PlayerPrefs::getInt(prefkeys::shopFormation(formationId)) == 1;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/progression/PrefKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -31,9 +32,9 @@ std::int64_t countOrNone(int count, std::string_view name) {
 } // namespace
 
 eng::Vec3 XpManager::getCurrentLevel() {
-    playerXP = xpFromWins(eng::PlayerPrefs::getInt("PlayerNormalWins"),
-                          eng::PlayerPrefs::getInt("PlayerTournamentWins"),
-                          eng::PlayerPrefs::getInt("PlayerTournamentCup"));
+    playerXP = xpFromWins(eng::PlayerPrefs::getInt(prefkeys::PlayerNormalWins),
+                          eng::PlayerPrefs::getInt(prefkeys::PlayerTournamentWins),
+                          eng::PlayerPrefs::getInt(prefkeys::PlayerTournamentCup));
     playerLevel = getXpStep(playerXP);
     return {static_cast<float>(playerLevel), static_cast<float>(playerXP), nextStep};
 }
@@ -61,9 +62,9 @@ int XpManager::getXpStep(int xp) {
 }
 
 int XpManager::xpFromWins(int normalWins, int tournamentWins, int tournamentCups) {
-    const std::int64_t xp = normalWinXp * countOrNone(normalWins, "PlayerNormalWins") +
-                            tournamentWinXp * countOrNone(tournamentWins, "PlayerTournamentWins") +
-                            cupWinXp * countOrNone(tournamentCups, "PlayerTournamentCup");
+    const std::int64_t xp = normalWinXp * countOrNone(normalWins, prefkeys::PlayerNormalWins) +
+                            tournamentWinXp * countOrNone(tournamentWins, prefkeys::PlayerTournamentWins) +
+                            cupWinXp * countOrNone(tournamentCups, prefkeys::PlayerTournamentCup);
     return static_cast<int>(std::min<std::int64_t>(xp, std::numeric_limits<int>::max()));
 }
 

@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "game/progression/PrefKeys.h"
 #include "game/shell/stringTable_EN.h"
 #include "game/shell/stringTable_SP.h"
 
 void LanguageManager::readStoredLanguage() {
-    currentLang = eng::PlayerPrefs::getString("GAME_LANGUAGE", std::string(english));
+    currentLang = prefkeys::localisationLanguage();
     if (currentLang != english && currentLang != spanish) {
         eng::Log::warning(eng::cat("Unknown language code \"", currentLang, "\"; texts will be empty"));
     }

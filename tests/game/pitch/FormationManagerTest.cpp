@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/progression/PrefKeys.h"
 #include "tests/support/TempPrefs.h"
 
 #include <gtest/gtest.h>
@@ -104,15 +105,15 @@ TEST_F(FormationAvailability, OnlyTheFirstFormationIsOwnedWithoutPurchase) {
 }
 
 TEST_F(FormationAvailability, BoughtFormationIsAvailable) {
-    eng::PlayerPrefs::setInt("shopFormation-3", 2);
+    eng::PlayerPrefs::setInt(prefkeys::shopFormation(3), 2);
     EXPECT_FALSE(FormationManager::isFormationAvailable(3));
-    eng::PlayerPrefs::setInt("shopFormation-3", 1);
+    eng::PlayerPrefs::setInt(prefkeys::shopFormation(3), 1);
     EXPECT_TRUE(FormationManager::isFormationAvailable(3));
     EXPECT_FALSE(FormationManager::isFormationAvailable(4));
 }
 
 TEST_F(FormationAvailability, UnknownFormationIsNeverAvailable) {
-    eng::PlayerPrefs::setInt("shopFormation-7", 1);
+    eng::PlayerPrefs::setInt(prefkeys::shopFormation(7), 1);
     eng::Log::clear();
     EXPECT_FALSE(FormationManager::isFormationAvailable(7));
     EXPECT_TRUE(eng::Log::contains("Unknown formation id 7; not available"));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/progression/PrefKeys.h"
 #include "tests/support/TempPrefs.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,9 @@ TEST_F(XpManagerStored, CurrentLevelFromTheStoredCounters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.normal << "/" << c.tournament << "/" << c.cups);
-        eng::PlayerPrefs::setInt("PlayerNormalWins", c.normal);
-        eng::PlayerPrefs::setInt("PlayerTournamentWins", c.tournament);
-        eng::PlayerPrefs::setInt("PlayerTournamentCup", c.cups);
+        eng::PlayerPrefs::setInt(prefkeys::PlayerNormalWins, c.normal);
+        eng::PlayerPrefs::setInt(prefkeys::PlayerTournamentWins, c.tournament);
+        eng::PlayerPrefs::setInt(prefkeys::PlayerTournamentCup, c.cups);
         EXPECT_EQ(XpManager::getCurrentLevel(), c.result);
         EXPECT_EQ(XpManager::playerLevel, static_cast<int>(c.result.x));
         EXPECT_EQ(XpManager::playerXP, static_cast<int>(c.result.y));

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/progression/PrefKeys.h"
 #include "tests/support/TempPrefs.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST_F(LanguageManagerTest, FirstLaunchIsEnglish) {
 }
 
 TEST_F(LanguageManagerTest, StoredSpanishChoice) {
-    eng::PlayerPrefs::setString("GAME_LANGUAGE", "SP");
+    eng::PlayerPrefs::setString(prefkeys::GAME_LANGUAGE, "SP");
     LanguageManager::readStoredLanguage();
     EXPECT_EQ(LanguageManager::getLangIndex(), 1);
     EXPECT_EQ(LanguageManager::Translate("LANG_OPTIONS_ON"), "En");
@@ -41,9 +42,9 @@ TEST_F(LanguageManagerTest, StoredSpanishChoice) {
 }
 
 TEST_F(LanguageManagerTest, ChoiceLastsUntilTheNextLanguageManagerStarts) {
-    eng::PlayerPrefs::setString("GAME_LANGUAGE", "SP");
+    eng::PlayerPrefs::setString(prefkeys::GAME_LANGUAGE, "SP");
     LanguageManager::readStoredLanguage();
-    eng::PlayerPrefs::setString("GAME_LANGUAGE", "EN");
+    eng::PlayerPrefs::setString(prefkeys::GAME_LANGUAGE, "EN");
     EXPECT_EQ(LanguageManager::Translate("LANG_SHOP"), "Tienda");
     LanguageManager::readStoredLanguage();
     EXPECT_EQ(LanguageManager::Translate("LANG_SHOP"), "Shop");
@@ -52,7 +53,7 @@ TEST_F(LanguageManagerTest, ChoiceLastsUntilTheNextLanguageManagerStarts) {
 TEST_F(LanguageManagerTest, UnknownStoredCodeGivesEmptyTextsAndWarning) {
     for (const char* code : {"FR", "sp", ""}) {
         SCOPED_TRACE(code);
-        eng::PlayerPrefs::setString("GAME_LANGUAGE", code);
+        eng::PlayerPrefs::setString(prefkeys::GAME_LANGUAGE, code);
         LanguageManager::readStoredLanguage();
         EXPECT_EQ(LanguageManager::Translate("LANG_SHOP"), "");
         EXPECT_EQ(LanguageManager::getLangIndex(), 0);
