@@ -31,10 +31,18 @@ const char* levelName(LogLevel level) {
 
 } // namespace
 
-void Log::debug(std::string_view text) { write(LogLevel::Debug, text); }
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::debug(std::string_view text) {
+    write(LogLevel::Debug, text);
+}
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
@@ -50,11 +58,19 @@ void Log::write(LogLevel level, std::string_view text) {
     s.lines.emplace_back(text);
 }
 
-void Log::setMinimumLevel(LogLevel level) { state().minimum = level; }
-void Log::setEcho(bool toStandardError) { state().echo = toStandardError; }
-const std::vector<std::string>& Log::lines() { return state().lines; }
+void Log::setMinimumLevel(LogLevel level) {
+    state().minimum = level;
+}
+void Log::setEcho(bool toStandardError) {
+    state().echo = toStandardError;
+}
+const std::vector<std::string>& Log::lines() {
+    return state().lines;
+}
 
-bool Log::contains(std::string_view fragment) { return count(fragment) > 0; }
+bool Log::contains(std::string_view fragment) {
+    return count(fragment) > 0;
+}
 
 size_t Log::count(std::string_view fragment) {
     size_t n = 0;
@@ -66,6 +82,8 @@ size_t Log::count(std::string_view fragment) {
     return n;
 }
 
-void Log::clear() { state().lines.clear(); }
+void Log::clear() {
+    state().lines.clear();
+}
 
 } // namespace eng

@@ -11,7 +11,7 @@ enum class LogLevel { Debug, Info, Warning, Error };
 // The engine's log: lines go to standard error and are kept in memory so tests can read back
 // the fixed texts the game writes.
 class Log {
-public:
+  public:
     static void debug(std::string_view text);
     static void info(std::string_view text);
     static void warning(std::string_view text);

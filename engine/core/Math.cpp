@@ -45,7 +45,8 @@ Vec3 Quat::eulerAngles() const {
         ay = std::atan2(-r20, r00);
         az = 0;
     }
-    return {normalizeDegrees(ax * kRad2Deg), normalizeDegrees(ay * kRad2Deg), normalizeDegrees(az * kRad2Deg)};
+    return {normalizeDegrees(ax * kRad2Deg), normalizeDegrees(ay * kRad2Deg),
+            normalizeDegrees(az * kRad2Deg)};
 }
 
 Quat Quat::operator*(const Quat& o) const {

@@ -51,7 +51,9 @@ struct Vec3 {
     static constexpr Vec3 one() { return {1, 1, 1}; }
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
@@ -75,7 +77,15 @@ struct Quat {
     Quat normalized() const;
 };
 
-constexpr float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+struct Ray {
+    Vec3 origin;
+    Vec3 direction; // unit length
+    constexpr Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
+constexpr float clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 
 // The easing every animated movement and count-up of the game uses.
 constexpr float smoothstep(float a, float b, float t) {
@@ -83,6 +93,8 @@ constexpr float smoothstep(float a, float b, float t) {
     return a + (b - a) * (3 * u * u - 2 * u * u * u);
 }
 
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 } // namespace eng

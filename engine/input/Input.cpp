@@ -1,0 +1,165 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace eng {
+namespace {
+
+constexpr size_t kKeyCount = static_cast<size_t>(Key::Other) + 1;
+
+struct Finger {
+    Vec2 position{};
+    bool held = false;
+    bool down = false;
+    bool up = false;
+    bool moved = false;
+};
+
+struct InputState {
+    std::map<int, Finger> fingers;
+    std::array<bool, kKeyCount> keyHeld{}, keyDown{}, keyUp{};
+    bool anyDown = false;
+    Vec2 mouse{};
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+InputState& state() {
+    static InputState s;
+    return s;
+}
+
+size_t keyIndex(Key key) {
+    return static_cast<size_t>(key);
+}
+
+} // namespace
+
+void Input::beginFrame(std::span<const InputEvent> events) {
+    auto& s = state();
+    std::erase_if(s.fingers, [](const auto& entry) { return !entry.second.held; });
+    for (auto& [id, finger] : s.fingers) {
+        finger.down = finger.up = finger.moved = false;
+    }
+    s.keyDown.fill(false);
+    s.keyUp.fill(false);
+    s.anyDown = false;
+
+    for (const auto& event : events) {
+        auto& finger = s.fingers[event.finger];
+        switch (event.type) {
+        case InputEvent::Type::PointerDown:
+            finger.position = event.position;
+            finger.held = finger.down = true;
+            s.anyDown = true;
+            break;
+        case InputEvent::Type::PointerMove:
+            finger.moved = finger.moved || !(finger.position == event.position);
+            finger.position = event.position;
+            break;
+        case InputEvent::Type::PointerUp:
+            finger.position = event.position;
+            finger.up = finger.held || finger.down;
+            finger.held = false;
+            break;
+        case InputEvent::Type::KeyDown:
+            if (!s.keyHeld[keyIndex(event.key)]) {
+                s.keyDown[keyIndex(event.key)] = true;
+            }
+            s.keyHeld[keyIndex(event.key)] = true;
+            s.anyDown = true;
+            break;
+        case InputEvent::Type::KeyUp:
+            s.keyHeld[keyIndex(event.key)] = false;
+            s.keyUp[keyIndex(event.key)] = true;
+            break;
+        }
+        if (event.finger == 0 && event.type != InputEvent::Type::KeyDown &&
+            event.type != InputEvent::Type::KeyUp) {
+            s.mouse = event.position;
+        }
+    }
+    // fingers that only moved in from nowhere (no press) are not touches
+    std::erase_if(s.fingers, [](const auto& entry) { return !entry.second.held && !entry.second.up; });
+}
+
+void Input::reset() {
+    auto& s = state();
+    int w = s.screenWidth, h = s.screenHeight;
+    s = InputState{};
+    s.screenWidth = w;
+    s.screenHeight = h;
+}
+
+bool Input::getMouseButtonDown(int button) {
+    auto it = state().fingers.find(0);
+    return button == 0 && it != state().fingers.end() && it->second.down;
+}
+
+bool Input::getMouseButton(int button) {
+    auto it = state().fingers.find(0);
+    return button == 0 && it != state().fingers.end() && it->second.held;
+}
+
+bool Input::getMouseButtonUp(int button) {
+    auto it = state().fingers.find(0);
+    return button == 0 && it != state().fingers.end() && it->second.up;
+}
+
+Vec3 Input::mousePosition() {
+    return {state().mouse.x, state().mouse.y, 0};
+}
+
+int Input::touchCount() {
+    return static_cast<int>(state().fingers.size());
+}
+
+Touch Input::getTouch(int index) {
+    int i = 0;
+    for (const auto& [id, finger] : state().fingers) {
+        if (i++ == index) {
+            TouchPhase phase = finger.down    ? TouchPhase::Began
+                               : finger.up    ? TouchPhase::Ended
+                               : finger.moved ? TouchPhase::Moved
+                                              : TouchPhase::Stationary;
+            return Touch{id, finger.position, phase};
+        }
+    }
+    return Touch{};
+}
+
+bool Input::getKeyDown(Key key) {
+    return state().keyDown[keyIndex(key)];
+}
+bool Input::getKey(Key key) {
+    return state().keyHeld[keyIndex(key)];
+}
+bool Input::getKeyUp(Key key) {
+    return state().keyUp[keyIndex(key)];
+}
+bool Input::anyKeyDown() {
+    return state().anyDown;
+}
+
+Key Input::keyFromName(const std::string& name) {
+    static const std::map<std::string, Key> names{
+        {"P", Key::P},           {"R", Key::R},         {"W", Key::W},           {"L", Key::L},
+        {"Escape", Key::Escape}, {"Space", Key::Space}, {"Return", Key::Return}, {"F11", Key::F11}};
+    auto found = names.find(name);
+    return found == names.end() ? Key::Other : found->second;
+}
+
+int Screen::width() {
+    return state().screenWidth;
+}
+int Screen::height() {
+    return state().screenHeight;
+}
+void Screen::setSize(int width, int height) {
+    state().screenWidth = std::max(1, width);
+    state().screenHeight = std::max(1, height);
+}
+
+} // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class Key { P, R, W, L, Escape, Space, Return, F11, Other };
+
+// A raw input event of one frame. Finger 0 is the mouse (or the first touch).
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } type;
+    int finger = 0;
+    Vec2 position{}; // pixels, origin at the bottom-left
+    Key key = Key::Other;
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Input state sampled once a frame from the events that arrived since the last frame.
+class Input {
+  public:
+    static bool getMouseButtonDown(int button); // pressed this frame (button 0 only)
+    static bool getMouseButton(int button);     // held
+    static bool getMouseButtonUp(int button);   // released this frame
+    static Vec3 mousePosition();
+
+    static int touchCount();
+    static Touch getTouch(int index);
+
+    static bool getKeyDown(Key key);
+    static bool getKey(Key key);
+    static bool getKeyUp(Key key);
+    static bool anyKeyDown(); // any key or pointer press this frame
+
+    static Key keyFromName(const std::string& name); // "P", "Escape", ...; Other when unknown
+
+    static void beginFrame(std::span<const InputEvent> events);
+    static void reset();
+};
+
+// Size of the screen (window) in pixels.
+class Screen {
+  public:
+    static int width();
+    static int height();
+    static void setSize(int width, int height);
+};
+
+} // namespace eng

@@ -1,0 +1,114 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+namespace {
+unsigned long long nextObjectId = 1;
+}
+
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+
+GameObject::GameObject(std::string name, std::string tag)
+    : name_(std::move(name)), tag_(std::move(tag)), id_(nextObjectId++), transform_(*this) {}
+
+GameObject::~GameObject() {
+    // Components go before the transform, so none outlives the object it reads.
+    components_.clear();
+}
+
+GameObject* GameObject::create(std::string name, std::string tag) {
+    return World::add(std::make_unique<GameObject>(std::move(name), std::move(tag)));
+}
+
+void GameObject::destroy(GameObject* object) {
+    if (object) {
+        object->destroyRequested_ = true;
+    }
+}
+
+void GameObject::dontDestroyOnLoad(GameObject* object) {
+    if (!object) {
+        return;
+    }
+    Transform* root = &object->transform();
+    while (root->parent()) {
+        root = root->parent();
+    }
+    root->gameObject().persistent_ = true;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (!t->gameObject().activeSelf_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameObject::isDestroyed() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (t->gameObject().destroyRequested_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameObject::survivesSceneChange() const {
+    const Transform* root = &transform_;
+    while (root->parent()) {
+        root = root->parent();
+    }
+    return root->gameObject().persistent_;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    World::onActiveChanged(*this, wasActive);
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& raw = *component;
+    components_.push_back(std::move(component));
+    World::onComponentAttached(*this, raw);
+}
+
+GameObject* GameObject::find(const std::string& name) {
+    for (auto* object : World::liveObjects()) {
+        if (object->name_ == name && object->activeInHierarchy()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::findWithTag(const std::string& tag) {
+    for (auto* object : World::liveObjects()) {
+        if (object->tag_ == tag && object->activeInHierarchy()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> found;
+    for (auto* object : World::liveObjects()) {
+        if (object->tag_ == tag && object->activeInHierarchy()) {
+            found.push_back(object);
+        }
+    }
+    return found;
+}
+
+} // namespace eng

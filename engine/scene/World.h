@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Behaviour;
+class Component;
+class GameObject;
+
+// Owner of every live object and driver of the behaviour hooks.
+class World {
+  public:
+    static GameObject* add(std::unique_ptr<GameObject> object);
+    // Live objects in creation order, including inactive ones.
+    static const std::vector<GameObject*>& liveObjects();
+
+    // Objects created between begin and end get their creation hooks together at the end.
+    static void beginBatch();
+    static void endBatch();
+
+    static void onComponentAttached(GameObject& object, Component& component);
+    static void onActiveChanged(GameObject& object, bool wasActive);
+    static void onEnabledChanged(Behaviour& behaviour);
+
+    // One pass of a hook over every active, enabled behaviour (snapshot: objects created meanwhile wait).
+    static void forEachActiveBehaviour(const std::function<void(Behaviour&)>& hook);
+    static void runStarts();
+    static void fixedUpdate();
+    static void update();
+    static void lateUpdate();
+
+    // Ends objects whose destruction was requested this frame.
+    static void flushDestroyed();
+    // Ends every object (keeping those that survive scene changes unless includingPersistent).
+    static void destroyAll(bool includingPersistent);
+
+  private:
+    static void activate(Behaviour& behaviour);
+    static void deactivate(Behaviour& behaviour);
+    static void destroyNow(std::vector<GameObject*> doomed);
+};
+
+} // namespace eng

@@ -1,0 +1,79 @@
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+struct Clock {
+    float unscaledDelta = 0;
+    float delta = 0;
+    double scaledTime = 0;
+    double realTime = 0;
+    float scale = 1;
+    float fixedStep = 0.02f;
+    int targetFps = 30;
+    long long frames = 0;
+    bool inFixedStep = false;
+};
+
+Clock& clock() {
+    static Clock c;
+    return c;
+}
+
+} // namespace
+
+float Time::deltaTime() {
+    const auto& c = clock();
+    return c.inFixedStep ? c.fixedStep : c.delta;
+}
+float Time::unscaledDeltaTime() {
+    return clock().unscaledDelta;
+}
+double Time::time() {
+    return clock().scaledTime;
+}
+double Time::unscaledTime() {
+    return clock().realTime;
+}
+float Time::timeScale() {
+    return clock().scale;
+}
+void Time::setTimeScale(float scale) {
+    clock().scale = std::max(0.0f, scale);
+}
+float Time::fixedDeltaTime() {
+    return clock().fixedStep;
+}
+void Time::setFixedDeltaTime(float step) {
+    clock().fixedStep = std::max(0.0001f, step);
+}
+int Time::targetFrameRate() {
+    return clock().targetFps;
+}
+void Time::setTargetFrameRate(int framesPerSecond) {
+    clock().targetFps = framesPerSecond;
+}
+long long Time::frameCount() {
+    return clock().frames;
+}
+
+void Time::reset() {
+    clock() = Clock{};
+}
+
+void Time::beginFrame(float unscaledFrameSeconds) {
+    auto& c = clock();
+    c.unscaledDelta = std::clamp(unscaledFrameSeconds, 0.0f, kMaximumDeltaTime);
+    c.delta = c.unscaledDelta * c.scale;
+    c.scaledTime += c.delta;
+    c.realTime += c.unscaledDelta;
+    ++c.frames;
+}
+
+void Time::setInFixedStep(bool inside) {
+    clock().inFixedStep = inside;
+}
+
+} // namespace eng
