@@ -18,8 +18,10 @@ constexpr std::array<float, 11> levelEnds{1, 2.5f, 4.5f, 7, 10, 15, 21, 27, 35, 
 constexpr int tableLevels = static_cast<int>(levelEnds.size());
 
 // Beyond the table, levels keep the width of the last one so the XP bar stays bounded.
-constexpr std::int64_t beyondTableStart = 55 * XpManager::xpFixedSteps;
-constexpr std::int64_t beyondTableWidth = (55 - 44) * XpManager::xpFixedSteps;
+constexpr std::int64_t beyondTableStart =
+    static_cast<std::int64_t>(levelEnds[tableLevels - 1] * XpManager::xpFixedSteps);
+constexpr std::int64_t beyondTableWidth =
+    beyondTableStart - static_cast<std::int64_t>(levelEnds[tableLevels - 2] * XpManager::xpFixedSteps);
 
 std::int64_t countOrNone(int count, std::string_view name) {
     if (count < 0) {
