@@ -1,18 +1,23 @@
 #pragma once
 
+#include "engine/scene/Behaviour.h"
+
 #include <string>
 #include <string_view>
 
-// The current language of the whole program and the lookup of texts in it.
-class LanguageManager {
+// The current language of the whole program and the lookup of texts in it. As a component (on the
+// object tagged "LanguageManager") it makes the stored choice current when its scene is built.
+class LanguageManager : public eng::Behaviour {
   public:
+    void awake() override { readStoredLanguage(); }
+
     static constexpr std::string_view english = "EN";
     static constexpr std::string_view spanish = "SP";
 
     // Empty until the first language manager of the run has started; survives scene changes.
     static inline std::string currentLang;
 
-    // Makes the stored language choice current; a scene's language manager runs this as it starts.
+    // Makes the stored language choice current.
     static void readStoredLanguage();
 
     // The text of a key in the current language; empty for an unknown language.
