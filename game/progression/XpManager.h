@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/scene/Behaviour.h"
 
-// Experience and level, derived on demand from the win counters of the saved profile.
-class XpManager {
+// Experience and level, derived on demand from the win counters of the saved profile. As a scene
+// component it computes them once when its scene is built, for the screen's displays.
+class XpManager : public eng::Behaviour {
   public:
+    void awake() override { getCurrentLevel(); }
+
     static constexpr int xpFixedSteps = 1000;
     static constexpr int normalWinXp = 350;
     static constexpr int tournamentWinXp = 150;

@@ -1,7 +1,10 @@
 #include "game/progression/XpManager.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "game/progression/PrefKeys.h"
 #include "tests/support/TempPrefs.h"
 
@@ -100,4 +103,18 @@ TEST_F(XpManagerStored, CurrentLevelFromTheStoredCounters) {
         EXPECT_EQ(XpManager::nextStep, c.result.z);
         EXPECT_EQ(XpManager::prevStep, c.prev);
     }
+}
+
+TEST_F(XpManagerStored, ComponentComputesWhenItsSceneIsBuilt) {
+    eng::Engine engine;
+    eng::SceneManager::registerScene("Menu-c#", 1,
+                                     [] { eng::GameObject::create("XpManager")->addComponent<XpManager>(); });
+    eng::PlayerPrefs::setInt(prefkeys::PlayerNormalWins, 30);
+    XpManager::playerXP = 0;
+    XpManager::playerLevel = 1;
+    XpManager::prevStep = 0;
+    ASSERT_TRUE(eng::SceneManager::loadNow("Menu-c#"));
+    EXPECT_EQ(XpManager::playerXP, 10500);
+    EXPECT_EQ(XpManager::playerLevel, 6);
+    EXPECT_EQ(XpManager::prevStep, 10000);
 }
