@@ -9,8 +9,10 @@ namespace eng {
 
 // The persistent preference store: integer and text values by key, one SQLite file.
 // Every write is committed before it returns; a missing and a deleted key read the same default.
+// A key holds one value: writing an integer over a text replaces it, and reading a key as the
+// other type gives the default. With no store open, reads give defaults and writes log an error.
 class PlayerPrefs {
-public:
+  public:
     using Value = std::variant<int, std::string>;
 
     // Opens (creating when needed) the store file; closes any store opened before.
