@@ -42,6 +42,9 @@ void InProcessRealtime::joinRandomRoom() {
         return;
     }
     state_ = State::Joining;
+    if (linkBroken_) {
+        return;
+    }
     if (auto joined = server_.joinRandomRoom(*this, nickname_, properties_)) {
         deliver([this, room = std::move(*joined)] { arriveInRoom(room); });
         return;
@@ -63,6 +66,9 @@ void InProcessRealtime::createRoom(int maxPlayers) {
         return;
     }
     state_ = State::Joining;
+    if (linkBroken_) {
+        return;
+    }
     deliver(
         [this, room = server_.createRoom(*this, nickname_, properties_, maxPlayers)] { arriveInRoom(room); });
 }
@@ -129,6 +135,7 @@ void InProcessRealtime::dropConnection(RealtimeDisconnectCause cause) {
         return;
     }
     server_.leaveRoom(*this);
+    linkBroken_ = true;
     deliver([this, cause] {
         endConnection();
         announceDisconnect(cause);
@@ -217,8 +224,8 @@ void InProcessRealtime::refreshOwnMember() {
 }
 
 void InProcessRealtime::endConnection() {
-    // Also leaves a room joined over a link that had already broken.
     server_.leaveRoom(*this);
+    linkBroken_ = false;
     state_ = State::Disconnected;
     room_.reset();
     ++connection_;

@@ -81,7 +81,8 @@ class InProcessRealtime : public RealtimeService, private InProcessPeer {
     RealtimeTable properties_;
     std::optional<RealtimeRoom> room_;
     int ping_ = 0;
-    int connection_ = 0; // counts ended connections
+    int connection_ = 0;      // counts ended connections
+    bool linkBroken_ = false; // dropped, but this device has not noticed yet; joins get no answer
     // Queued steps hold it weakly, so a step that outlives the service does nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -42,6 +42,18 @@ TEST_F(RealtimeFixture, ALostConnectionIsNoticedOnTheNextDrain) {
     EXPECT_THROW(service.dropConnection(RealtimeDisconnectCause::Timeout), std::logic_error);
 }
 
+TEST_F(RealtimeFixture, AJoinOverABrokenLinkReachesNoRoom) {
+    connect();
+    remote().hostRoom();
+    service.dropConnection(RealtimeDisconnectCause::ConnectionLost);
+    service.joinRandomRoom();
+    EXPECT_EQ(remote().room()->memberCount(), 1);
+    EXPECT_EQ(drain(), Lines{"disconnected ConnectionLost"});
+    connect();
+    service.joinRandomRoom();
+    EXPECT_EQ(drain(), Lines{"joinedRoom"}) << "a new connection works again";
+}
+
 TEST_F(RealtimeFixture, ALostConnectionAfterDisconnectingIsNotReportedTwice) {
     joinRemoteHost();
     service.dropConnection(RealtimeDisconnectCause::Timeout);
