@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioListener.h"
 #include "engine/scene/Component.h"
 
 #include <memory>
@@ -11,25 +12,37 @@ class AudioClip;
 // Plays clips on an object. isPlaying() follows the clip's length in unscaled time, with or
 // without a sound device, because game logic waits on it.
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
-    float volume = 1;
-    bool loop = false;
+    float volume = 1;  // 0..1; changes reach the device at its next update
+    bool loop = false; // read when play() starts; a looping clip plays until stop()
     bool mute = false;
 
+    // Starts `clip` from its beginning, cutting off the clip this source played before.
+    // Replacing `clip` afterwards changes nothing until the next play(). Without a clip it only warns.
     void play();
+    // Plays over whatever the source plays; `clip` and isPlaying() do not see it.
     void playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+    // Ends the clip and the one-shots.
     void stop();
+    // The clip started by play() is still within its length (or loops). False while the source is
+    // disabled or its object inactive.
     bool isPlaying() const;
 
-    ~AudioSource() override;
-};
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value); // disabling stops the source
+    // What the device plays at: volume, or 0 when muted, disabled or on an inactive object.
+    float outputVolume() const;
 
-// The global listener volume: 0 mutes every source.
-class AudioListener {
-public:
-    static float volume();
-    static void setVolume(float volume);
+    ~AudioSource() override;
+
+  private:
+    bool canPlay() const;
+
+    std::shared_ptr<AudioClip> current_;
+    double startedAt_ = 0;
+    bool looping_ = false;
+    bool enabled_ = true;
 };
 
 } // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct WavData {
+    std::vector<std::int16_t> samples; // mono
+    int sampleRate = 0;
+};
+
+// Reads RIFF WAVE files of 16-bit PCM, mono or stereo; stereo is mixed down to mono.
+class WavDecoder {
+  public:
+    static constexpr int kMinimumSampleRate = 8000;
+    static constexpr int kMaximumSampleRate = 96000;
+
+    // The samples, or nothing with the reason in `error`.
+    static std::optional<WavData> decode(std::span<const unsigned char> bytes, std::string& error);
+};
+
+} // namespace eng
