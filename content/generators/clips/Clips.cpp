@@ -4,10 +4,11 @@ namespace clips {
 
 namespace {
 
-// Crowd sounds sit under the game's own effects, so they peak lower.
+// Crowd sounds sit under the game's own effects, so they peak lower; the whistles are dense tones that
+// sound loud at a lower peak.
 constexpr ClipRecipe kRecipes[] = {
-    {"whistle_start.wav", 0.8f, whistleStart},
-    {"whistle_finish.wav", 0.8f, whistleFinish},
+    {"whistle_start.wav", 0.6f, whistleStart},
+    {"whistle_finish.wav", 0.6f, whistleFinish},
     {"kick.wav", 0.85f, kick},
     {"post_hit.wav", 0.8f, postHit},
     {"unit_hit.wav", 0.75f, unitHit},

@@ -38,6 +38,8 @@ Person randomPerson(Random& rng) {
     p.singer.vibratoHz = rng.uniform(4.5f, 6.0f);
     p.singer.vibratoDepth = rng.uniform(0.003f, 0.012f);
     p.singer.brightness = rng.uniform(1800.0f, 3200.0f);
+    p.singer.breathiness = rng.uniform(0.1f, 0.35f);
+    p.singer.roughness = rng.uniform(0.005f, 0.03f);
     p.gain = rng.uniform(0.35f, 1.0f);
     p.lag = std::max(0.0f, 0.01f + rng.gaussian() * 0.009f);
     return p;
@@ -160,6 +162,8 @@ Signal crowdRoar(float seconds, int voices, Random& rng) {
     for (int v = 0; v < voices; ++v) {
         Person person = randomPerson(rng);
         person.singer.brightness = rng.uniform(2600.0f, 4000.0f);
+        person.singer.breathiness = rng.uniform(0.3f, 0.6f);
+        person.singer.roughness = rng.uniform(0.02f, 0.05f);
         person.singer.vibratoDepth = rng.uniform(0.01f, 0.025f);
         float pitch = rng.uniform(190.0f, 320.0f) * (person.pitchRatio > 1.5f ? 1.7f : 1.0f);
         std::vector<VoicePoint> line;

@@ -69,7 +69,7 @@ Signal sing(const std::vector<VoicePoint>& line, const Singer& singer, Random& r
     Biquad f1, f2, f3;
     Biquad hissFilter = Biquad::highPass(3800.0f, 0.9f);
     float tiltCoeff = std::exp(-kTwoPi * singer.brightness / kSampleRate);
-    float tilt = 0, drift = 0, driftTarget = 0, phase = rng.uniform();
+    float tilt = 0, drift = 0, driftTarget = 0, cycleJitter = 0, phase = rng.uniform();
     float vibratoPhase = rng.uniform(0, kTwoPi);
     size_t segment = 0;
     Interpolated p{};
@@ -87,15 +87,16 @@ Signal sing(const std::vector<VoicePoint>& line, const Singer& singer, Random& r
             drift += (driftTarget - drift) * 0.02f;
         }
         float vibrato = singer.vibratoDepth * std::sin(kTwoPi * singer.vibratoHz * t + vibratoPhase);
-        float step = p.pitch * (1.0f + vibrato + drift) / kSampleRate;
+        float step = p.pitch * (1.0f + vibrato + drift + cycleJitter) / kSampleRate;
         phase += step;
         if (phase >= 1.0f) {
             phase -= 1.0f;
+            cycleJitter = rng.gaussian() * singer.roughness;
         }
         float saw = 2.0f * phase - 1.0f - blep(phase, step);
         tilt = saw * (1 - tiltCoeff) + tilt * tiltCoeff;
         float noise = rng.noise();
-        float source = tilt * p.level + noise * p.breath * 0.5f;
+        float source = tilt * p.level + noise * (p.breath + singer.breathiness * p.level) * 0.5f;
         float tract = f1.process(source) + kGain2 * f2.process(source) + kGain3 * f3.process(source);
         out[i] = tract + hissFilter.process(noise) * p.hiss * 0.3f;
     }

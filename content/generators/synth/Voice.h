@@ -32,6 +32,8 @@ struct Singer {
     float vibratoDepth = 0.008f; // share of the pitch
     float wander = 0.012f;       // slow random pitch drift, share of the pitch
     float brightness = 2200.0f;  // corner of the glottal roll-off, Hz; higher when shouting
+    float breathiness = 0.1f;    // air in the voiced sound, relative to its level
+    float roughness = 0.0f;      // random length change of each glottal cycle, share of the period
 };
 
 // Source-filter synthesis: a band-limited pulse train and noise through three formant resonators.
