@@ -2,6 +2,10 @@
 
 #include "engine/core/Text.h"
 
+const RealtimeValue* RealtimeList::item(size_t index) const {
+    return index < items_.size() ? &items_[index] : nullptr;
+}
+
 void mergeInto(RealtimeTable& table, const RealtimeTable& changes) {
     for (const auto& [key, value] : changes) {
         table.insert_or_assign(key, value);

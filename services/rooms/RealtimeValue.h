@@ -27,7 +27,8 @@ class RealtimeList {
     const std::vector<RealtimeValue>& items() const { return items_; }
     void push_back(RealtimeValue value);
 
-    // Null past the end, so a short content never reads out of bounds.
+    // Null past the end, so a short content never reads out of bounds. Out of line: inlined, GCC 12
+    // reports the guarded read past the end of a list of known size as an array-bounds error.
     const RealtimeValue* item(size_t index) const;
     // The element at index when it holds a T, else fallback.
     template <class T> T get(size_t index, const T& fallback) const;
@@ -114,10 +115,6 @@ inline void RealtimeList::push_back(RealtimeValue value) {
     items_.push_back(std::move(value));
 }
 
-inline const RealtimeValue* RealtimeList::item(size_t index) const {
-    return index < items_.size() ? &items_[index] : nullptr;
-}
-
 template <class T> T RealtimeList::get(size_t index, const T& fallback) const {
     const RealtimeValue* value = item(index);
     return value ? value->as<T>(fallback) : fallback;
@@ -128,7 +125,7 @@ template <class... Ts> bool RealtimeList::hasShape() const {
         return false;
     }
     size_t index = 0;
-    return (items_[index++].is<Ts>() && ...);
+    return (item(index++)->is<Ts>() && ...);
 }
 
 inline bool RealtimeList::operator==(const RealtimeList& other) const {
