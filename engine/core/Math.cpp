@@ -35,13 +35,16 @@ Vec3 Quat::eulerAngles() const {
     float r20 = 2 * (x * z - w * y);
     float r00 = 1 - 2 * (y * y + z * z);
 
-    float sx = std::clamp(-r12, -1.0f, 1.0f);
-    float ax = std::asin(sx);
+    // cos x from two entries rather than asin(sin x): asin loses half its digits near ±90°.
+    float sx = -r12;
+    float cx = std::sqrt(r10 * r10 + r11 * r11);
+    float ax = std::atan2(sx, cx);
     float ay, az;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > 1e-6f) {
         ay = std::atan2(r02, r22);
         az = std::atan2(r10, r11);
     } else {
+        // gimbal lock: only y ∓ z is defined; put it all in y
         ay = std::atan2(-r20, r00);
         az = 0;
     }

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
@@ -57,6 +58,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
             return; // would make a cycle
         }
     }
+    bool wasActive = owner_->activeInHierarchy();
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
@@ -75,6 +77,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
+    // a new parent can switch the object on or off in the hierarchy
+    World::onActiveChanged(*owner_, wasActive);
 }
 
 Transform* Transform::find(const char* childName) const {

@@ -29,6 +29,17 @@ int depthOf(const GameObject& object) {
     return depth;
 }
 
+// A snapshot: hooks may add components to the object while the caller walks the list.
+std::vector<Behaviour*> behavioursOf(const GameObject& object) {
+    std::vector<Behaviour*> out;
+    for (const auto& component : object.components()) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            out.push_back(behaviour);
+        }
+    }
+    return out;
+}
+
 void collectSubtree(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
     for (auto* child : object.transform().children()) {
@@ -124,10 +135,8 @@ void World::onActiveChanged(GameObject& object, bool wasActive) {
         if (member->activeInHierarchy() != nowActive) {
             continue;
         }
-        for (const auto& component : member->components()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                nowActive ? activate(*behaviour) : deactivate(*behaviour);
-            }
+        for (auto* behaviour : behavioursOf(*member)) {
+            nowActive ? activate(*behaviour) : deactivate(*behaviour);
         }
     }
 }
@@ -201,15 +210,13 @@ void World::destroyNow(std::vector<GameObject*> doomed) {
     // Hooks first, while every object still exists; then free children before their parents.
     for (auto* object : doomed) {
         bool active = object->activeInHierarchy();
-        for (const auto& component : object->components()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                RoutineScheduler::stopAllOf(*behaviour);
-                if (active) {
-                    deactivate(*behaviour);
-                }
-                if (behaviour->awoken_) {
-                    behaviour->onDestroy();
-                }
+        for (auto* behaviour : behavioursOf(*object)) {
+            RoutineScheduler::stopAllOf(*behaviour);
+            if (active) {
+                deactivate(*behaviour);
+            }
+            if (behaviour->awoken_) {
+                behaviour->onDestroy();
             }
         }
     }
@@ -217,11 +224,9 @@ void World::destroyNow(std::vector<GameObject*> doomed) {
                      [](GameObject* a, GameObject* b) { return depthOf(*a) > depthOf(*b); });
     auto& r = registry();
     for (auto* object : doomed) {
-        for (const auto& component : object->components()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                RoutineScheduler::stopAllOf(*behaviour); // onDestroy may have started one
-                r.pending.erase(std::remove(r.pending.begin(), r.pending.end(), behaviour), r.pending.end());
-            }
+        for (auto* behaviour : behavioursOf(*object)) {
+            RoutineScheduler::stopAllOf(*behaviour); // onDestroy may have started one
+            r.pending.erase(std::remove(r.pending.begin(), r.pending.end(), behaviour), r.pending.end());
         }
         r.live.erase(std::remove(r.live.begin(), r.live.end(), object), r.live.end());
         auto owner = std::find_if(r.owned.begin(), r.owned.end(),
