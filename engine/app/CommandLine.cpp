@@ -1,0 +1,142 @@
+#include "engine/app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace eng {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+template <typename T> bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool splitAssignment(const std::string& text, std::string& key, std::string& value) {
+    auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        return false;
+    }
+    key = text.substr(0, eq);
+    value = text.substr(eq + 1);
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path CommandLine::defaultDataDir() {
+    if (auto xdg = environment("XDG_DATA_HOME"); !xdg.empty()) {
+        return std::filesystem::path(xdg) / "brassfield";
+    }
+    if (auto home = environment("HOME"); !home.empty()) {
+        return std::filesystem::path(home) / ".local" / "share" / "brassfield";
+    }
+    return std::filesystem::current_path() / "brassfield-data";
+}
+
+std::string CommandLine::usage() {
+    return "Usage: brassfield [options]\n"
+           "  --headless              run without window or sound\n"
+           "  --data-dir DIR          folder of the saved profile (default $XDG_DATA_HOME/brassfield)\n"
+           "  --seed N                seed of the random source (default 0)\n"
+           "  --scene NAME            first scene to load\n"
+           "  --pref KEY=INT          store an integer preference before start\n"
+           "  --pref-text KEY=TEXT    store a text preference before start\n"
+           "  --script FILE           timed input events (see docs/automation.md)\n"
+           "  --autoplay              a bot plays side 1 through pointer drags\n"
+           "  --seconds S             stop after S seconds of game time\n"
+           "  --until-finished        stop once the match has finished\n"
+           "  --dump-state FILE       write the final state as JSON (\"-\" for standard output)\n"
+           "  --screenshot FILE       save the last frame as PNG (windowed runs)\n"
+           "  --rooms HOST:PORT       realtime room service (env BRASSFIELD_ROOMS)\n"
+           "  --backend URL           game back-end (env BRASSFIELD_BACKEND)\n"
+           "  --help                  show this text\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv, std::string& error) {
+    CommandLine options;
+    options.rooms = environment("BRASSFIELD_ROOMS");
+    options.backend = environment("BRASSFIELD_BACKEND");
+    if (auto dir = environment("BRASSFIELD_DATA_DIR"); !dir.empty()) {
+        options.dataDir = dir;
+    }
+
+    using Handler = std::function<bool(const std::string&)>;
+    const std::map<std::string, Handler> withValue{
+        {"--data-dir", [&](const std::string& v) { return !(options.dataDir = v).empty(); }},
+        {"--seed", [&](const std::string& v) { return parseNumber(v, options.seed); }},
+        {"--scene", [&](const std::string& v) { return !(options.scene = v).empty(); }},
+        {"--pref",
+         [&](const std::string& v) {
+             std::string key, value;
+             int number = 0;
+             if (!splitAssignment(v, key, value) || !parseNumber(value, number)) {
+                 return false;
+             }
+             options.intPrefs.emplace_back(key, number);
+             return true;
+         }},
+        {"--pref-text",
+         [&](const std::string& v) {
+             std::string key, value;
+             if (!splitAssignment(v, key, value)) {
+                 return false;
+             }
+             options.textPrefs.emplace_back(key, value);
+             return true;
+         }},
+        {"--script", [&](const std::string& v) { return !(options.script = v)->empty(); }},
+        {"--seconds",
+         [&](const std::string& v) {
+             double s = 0;
+             if (!parseNumber(v, s) || s < 0) {
+                 return false;
+             }
+             options.seconds = s;
+             return true;
+         }},
+        {"--dump-state", [&](const std::string& v) { return !(options.dumpState = v)->empty(); }},
+        {"--screenshot", [&](const std::string& v) { return !(options.screenshot = v)->empty(); }},
+        {"--rooms", [&](const std::string& v) { return !(options.rooms = v).empty(); }},
+        {"--backend", [&](const std::string& v) { return !(options.backend = v).empty(); }},
+    };
+    const std::map<std::string, bool*> switches{{"--headless", &options.headless},
+                                                {"--help", &options.help},
+                                                {"--autoplay", &options.autoplay},
+                                                {"--until-finished", &options.untilFinished}};
+
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (auto sw = switches.find(arg); sw != switches.end()) {
+            *sw->second = true;
+            continue;
+        }
+        auto handler = withValue.find(arg);
+        if (handler == withValue.end()) {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            error = "option '" + arg + "' needs a value";
+            return std::nullopt;
+        }
+        std::string value = argv[++i];
+        if (!handler->second(value)) {
+            error = "bad value '" + value + "' for option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.dataDir.empty()) {
+        options.dataDir = defaultDataDir();
+    }
+    return options;
+}
+
+} // namespace eng

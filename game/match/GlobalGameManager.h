@@ -1,0 +1,174 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "services/rooms/RealtimeListener.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class AudioSource;
+class Texture;
+class GameObject;
+} // namespace eng
+
+// The match controller: turns the mode left in the preference store into a running match, runs
+// the match clock and both shot clocks, and hands the turn from side to side. Its static fields
+// are the match state every other object of the match reads; they outlive the scene.
+class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
+  public:
+    // --- static match state ---
+    static inline int isLeague = 0;
+    static inline int LeagueRuleID = 0;
+    static inline bool globalRulePassResult = false;
+    static inline std::string sceneToLoadByMenuButton;
+    static inline std::string player1Name = "Player_1";
+    static inline std::string player2Name = "Player_2";
+    static inline std::string cpuName = "CPU";
+    static inline int normalWinPrize = 15;
+    static inline int tournamentWinPrize = 25;
+    static inline int cupWinPrize = 100;
+    static inline int onlineWinPrize = 30;
+    static inline int onlineLoseCoin = 50;
+    static inline eng::Vec3 penaltyKickStartPosition{0, -1, -0.5f};
+    static inline eng::Vec3 penaltyKickGKPosition{14, -1, -0.5f};
+    static inline eng::Vec3 penaltyKickBallPosition{5, -1, -0.5f};
+    static inline eng::Vec3 playerDestination{};
+    static inline eng::Vec3 AIDestination{};
+    static inline int gameMode = 0;
+    static inline bool isPenaltyKick = false;
+    static inline int matchResult = 0;
+    static inline int round = 1;
+    static inline float baseShootTime = 5;
+    static inline float maxDistance = 3;
+    static inline bool playersTurn = false;
+    static inline bool opponentsTurn = false;
+    static inline float timeStepToAdvanceRound = 4.5f;
+    static inline bool goalHappened = false;
+    static inline bool shootHappened = false;
+    static inline bool gameIsFinished = false;
+    static inline int goalLimit = 10;
+    static inline float gameTimer = 0;
+    static inline int playerGoals = 0;
+    static inline int opponentGoals = 0;
+    static inline int awardedXp = 0;
+    static inline int playerPasses = 0;
+    static inline int playerShoots = 0;
+    static inline int playerShootToGate = 0;
+    static inline int opponentPasses = 0;
+    static inline int opponentShoots = 0;
+    static inline int opponentShootToGate = 0;
+
+    // --- instance state ---
+    bool isServer = false;
+    bool isOnline = false;
+    bool myShootTurn = false;
+    bool isGameReady = true;
+    static constexpr std::uint8_t postShoot_evCode = 6;
+    static constexpr std::uint8_t turnChange_evCode = 7;
+    bool opponentDisconnected = false;
+    bool _connectionLost = false;
+    bool _weDisconnected = false;
+    float p1ShootTime = 0;
+    float p2ShootTime = 0;
+    float p1ShootInitTime = 0;
+    float p2ShootInitTime = 0;
+    float p1TimeBarInitScale = 1;
+    float p2TimeBarInitScale = 1;
+    float p1TimeBarCurrentScale = 1;
+    float p2TimeBarCurrentScale = 1;
+    std::string remainingTime;
+    int seconds = 0;
+    int minutes = 0;
+    eng::Vec3 ballStartingPosition{0, -0.81f, -0.7f};
+    bool canPlayCrowdChants = true;
+    std::vector<eng::GameObject*> player2Team;
+    std::vector<eng::GameObject*> cpuTeam;
+
+    // Scene references (set by the scene builder).
+    eng::GameObject* p1TimeBar = nullptr;
+    eng::GameObject* p2TimeBar = nullptr;
+    eng::GameObject* ruleTextHelperUI = nullptr; // optional
+    eng::GameObject* p1FormationButton = nullptr;
+    eng::GameObject* p2FormationButton = nullptr;
+    eng::GameObject* timeText = nullptr;
+    eng::GameObject* playerGoalsText = nullptr;
+    eng::GameObject* opponentGoalsText = nullptr;
+    eng::GameObject* playerOneName = nullptr;
+    eng::GameObject* playerTwoName = nullptr;
+    eng::GameObject* tutorialObject = nullptr;
+    eng::GameObject* goalPlane = nullptr;
+    eng::GameObject* gameStatusPlane = nullptr;
+    eng::GameObject* disconnectedPlane = nullptr;
+    eng::GameObject* continueTournamentBtn = nullptr;
+    eng::GameObject* summaryBtn = nullptr; // optional
+    eng::GameObject* statusTextureObject = nullptr;
+    std::vector<std::shared_ptr<eng::Texture>> statusModes; // the five result pictures
+    eng::GameObject* restartBtn = nullptr;
+    eng::GameObject* rematchBtn = nullptr;
+    eng::GameObject* newOnlineMatchBtn = nullptr;
+    eng::GameObject* menuBtn = nullptr;
+    eng::GameObject* penaltyBtn = nullptr;
+    eng::GameObject* teamUpgradeButtonUI = nullptr;
+
+    // Found at set-up.
+    eng::GameObject* playerAI = nullptr;
+    eng::GameObject* opponentAI = nullptr;
+    eng::GameObject* ball = nullptr;
+    eng::GameObject* masterVoicePlayer = nullptr;
+    eng::GameObject* advertObject = nullptr;
+    eng::GameObject* pauseBtn = nullptr;
+
+    // Sounds (scene content).
+    std::shared_ptr<eng::AudioClip> startWistle;
+    std::shared_ptr<eng::AudioClip> finishWistle;
+    std::vector<std::shared_ptr<eng::AudioClip>> goalHappenedSfx;
+    std::vector<std::shared_ptr<eng::AudioClip>> crowdChants;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    void manageGameModes();
+    void manageGameStatus();
+    void updateTimeBars();
+    void drainTimeBar(bool isPlayer1);
+    void fillTimeBar(int _ID);
+    void setNewRound(int _ID);
+    void roundTurnManager();
+    void setRoundChanged();
+    void storeGameTimer();
+    void playCrowdChants();
+    void playSfx(const std::shared_ptr<eng::AudioClip>& clip);
+
+    // The end of the match; runs at most once per match.
+    void checkForWinRules();
+    void manageGameFinishState();
+
+    // Realtime callbacks.
+    void eventReceived(std::uint8_t code, const std::optional<RealtimeList>& content,
+                       int senderActor) override;
+    void roomPropertiesUpdated(const RealtimeTable& changed) override;
+    void playerLeftRoom(const RealtimeMember& member) override;
+    void disconnected(RealtimeDisconnectCause cause) override;
+
+    // The clock as shown: "{minutes:00} : {seconds:00}".
+    static std::string formatClock(int minutes, int seconds);
+
+  private:
+    eng::Routine startSequence();
+    eng::Routine crowdChantRoutine();
+    void setUpOnline();
+    void setTimeBarScale(eng::GameObject* bar, float x);
+    void commentary(const std::string& event, int forcePlay);
+
+    eng::AudioSource* audio_ = nullptr;
+    bool finishHandled_ = false;
+};

@@ -1,0 +1,34 @@
+#include "game/scenes/BuildList.h"
+
+#include "engine/scene/SceneManager.h"
+#include "game/scenes/MatchSceneBuilder.h"
+
+#include <map>
+
+namespace scenes {
+
+const std::vector<BuildEntry>& buildList() {
+    static const std::vector<BuildEntry> list{
+        {"Startup", 0},       {"Menu-c#", 1},          {"Config-c#", 2},       {"LeagueSelection", 3},
+        {"Tournament-c#", 4}, {"Login-c#", 5},         {"MatchMaking_tpl", 6}, {"Shop-c#", 7},
+        {"ShopTeam-c#", 8},   {"ShopFormation-c#", 9}, {"ShopStadium-c#", 10}, {"Game-c#", 11},
+        {"Penalty-c#", 12},   {"ShopCard", 13},        {"Options", 14},        {"BuyCoinPack-c#", 15},
+        {"TeamUpgrade", 16},  {"MoreGames", 17},
+    };
+    return list;
+}
+
+void registerScenes() {
+    const std::map<std::string, eng::SceneManager::Builder> builders{
+        {"Game-c#", buildGameScene},
+        {"Penalty-c#", buildPenaltyScene},
+    };
+    for (const auto& entry : buildList()) {
+        auto builder = builders.find(entry.name);
+        if (builder != builders.end()) {
+            eng::SceneManager::registerScene(entry.name, entry.buildIndex, builder->second);
+        }
+    }
+}
+
+} // namespace scenes

@@ -1,0 +1,87 @@
+#include "game/shell/GameApplication.h"
+
+#include "engine/app/Engine.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/match/GlobalGameManager.h"
+#include "game/match/MatchStateDump.h"
+#include "game/scenes/BuildList.h"
+#include "game/shell/LanguageManager.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kFirstScene = "Game-c#";
+
+bool writeDump(const std::string& target) {
+    std::string text = stateDump().dump(2) + "\n";
+    if (target == "-") {
+        std::cout << text << std::flush;
+        return true;
+    }
+    std::ofstream out(target);
+    if (!out || !(out << text)) {
+        eng::Log::error("Cannot write the state dump to '" + target + "'");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runGame(const eng::CommandLine& options) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (!eng::PlayerPrefs::open(options.dataDir / "prefs.sqlite")) {
+        std::cerr << "brassfield: cannot open the saved profile in " << options.dataDir << "\n";
+        return 1;
+    }
+    for (const auto& [key, value] : options.intPrefs) {
+        eng::PlayerPrefs::setInt(key, value);
+    }
+    for (const auto& [key, value] : options.textPrefs) {
+        eng::PlayerPrefs::setString(key, value);
+    }
+
+    std::optional<eng::ScriptedInput> script;
+    if (options.script) {
+        std::string error;
+        script = eng::ScriptedInput::load(*options.script, error);
+        if (!script) {
+            std::cerr << "brassfield: " << error << "\n";
+            return 2;
+        }
+    }
+
+    eng::Engine engine(eng::Engine::Options{options.seed});
+    scenes::registerScenes();
+    LanguageManager::readStoredLanguage();
+    std::string first = options.scene.empty() ? kFirstScene : options.scene;
+    if (!eng::SceneManager::loadNow(first)) {
+        std::cerr << "brassfield: no scene named '" << first << "'\n";
+        return 2;
+    }
+
+    if (!options.headless) {
+        std::cerr << "brassfield: the window is not available in this build; run with --headless\n";
+        return 3;
+    }
+    eng::HeadlessRunner::Limits limits;
+    limits.seconds = options.seconds;
+    if (options.untilFinished) {
+        limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
+    }
+    eng::HeadlessRunner::run(engine, script ? &*script : nullptr, limits);
+
+    int code = 0;
+    if (options.dumpState && !writeDump(*options.dumpState)) {
+        code = 1;
+    }
+    eng::PlayerPrefs::close();
+    return code;
+}

@@ -1,0 +1,191 @@
+#include "engine/core/ServiceQueue.h"
+#include "engine/render/Renderer.h"
+#include "game/progression/PrefKeys.h"
+#include "services/rooms/InProcessRealtime.h"
+#include "tests/support/MatchFixture.h"
+
+using eng::PlayerPrefs;
+using G = GlobalGameManager;
+
+namespace {
+
+std::string textOf(const char* name) {
+    return eng::GameObject::find(name)->getComponent<eng::TextMesh>()->text;
+}
+
+} // namespace
+
+// An online match against the service's scripted other device.
+class GlobalGameManagerOnlineTest : public MatchFixture {
+  protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        realtime_ = std::make_unique<InProcessRealtime>(
+            [](const std::string& name) { eng::SceneManager::loadScene(name); });
+        RealtimeService::setInstance(realtime_.get());
+        realtime_->setNickname("Local");
+        realtime_->connectUsingSettings("1");
+        eng::ServiceQueue::drain();
+        PlayerPrefs::setInt(prefkeys::GameMode, 3);
+        PlayerPrefs::setInt(prefkeys::PlayerFlag, 0); // time skill 3: 8 s
+    }
+
+    void TearDown() override {
+        engine_.reset(); // the controller leaves the service before the service goes
+        RealtimeService::setInstance(nullptr);
+        realtime_.reset();
+        MatchFixture::TearDown();
+    }
+
+    GlobalGameManager& startAsServer() {
+        realtime_->createRoom(2);
+        eng::ServiceQueue::drain();
+        remote().setNickname("Bea");
+        remote().setPlayerProperties({{"Flag", RealtimeValue(int32_t{5})}}); // time skill 4: 9 s
+        EXPECT_TRUE(remote().joinRandomRoom());
+        eng::ServiceQueue::drain();
+        return load();
+    }
+
+    GlobalGameManager& startAsClient() {
+        remote().setNickname("Host");
+        remote().setPlayerProperties({{"Flag", RealtimeValue(int32_t{5})}});
+        remote().hostRoom();
+        realtime_->joinRandomRoom();
+        eng::ServiceQueue::drain();
+        return load();
+    }
+
+    ScriptedRemote& remote() { return realtime_->remote(); }
+
+    std::vector<bool> turnMessagesToRemote() {
+        std::vector<bool> turns;
+        for (const auto& event : remote().receivedEvents()) {
+            if (event.code == G::turnChange_evCode && event.content) {
+                turns.push_back(event.content->get<bool>(0, false));
+            }
+        }
+        return turns;
+    }
+
+    std::unique_ptr<InProcessRealtime> realtime_;
+};
+
+TEST_F(GlobalGameManagerOnlineTest, ServerMovesFirstWithTheRoomsTeamsAndPublishesTheClock) {
+    realtime_->setServerTime(12.5);
+    auto& controller = startAsServer();
+    EXPECT_TRUE(controller.isServer);
+    EXPECT_EQ(G::round, 1);
+    EXPECT_TRUE(controller.myShootTurn);
+    EXPECT_FLOAT_EQ(controller.p1ShootTime, 8);
+    EXPECT_FLOAT_EQ(controller.p2ShootTime, 9);
+    EXPECT_FLOAT_EQ(G::gameTimer, 180);
+    EXPECT_TRUE(eng::Log::contains("Game time for OnlineMode: 180"));
+    EXPECT_EQ(G::player1Name, "Local");
+    EXPECT_EQ(G::player2Name, "Bea");
+    auto* pause = eng::GameObject::find("PauseBtn");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->getComponent<eng::Renderer>()->enabled);
+
+    auto room = realtime_->currentRoom();
+    ASSERT_TRUE(room);
+    EXPECT_FLOAT_EQ(tableValue<float>(room->properties, "gameTimer", 0), 180);
+    EXPECT_DOUBLE_EQ(tableValue<double>(room->properties, "storeTime", 0), 12.5);
+
+    frames(1);
+    EXPECT_EQ(turnMessagesToRemote(), std::vector<bool>{true});
+    EXPECT_TRUE(G::playersTurn);
+}
+
+TEST_F(GlobalGameManagerOnlineTest, TurnMessagesReconcileBothWaysAndEndAfterOneReply) {
+    auto& controller = startAsServer();
+    frames(1);
+    remote().clearLogs();
+
+    // the sender claims the turn while this device has it: this device gives way and says so
+    remote().raiseEvent(G::turnChange_evCode, RealtimeList{RealtimeValue(true)});
+    frames(1);
+    EXPECT_EQ(G::round, 2);
+    EXPECT_FALSE(controller.myShootTurn);
+    EXPECT_FALSE(G::playersTurn);
+    EXPECT_EQ(turnMessagesToRemote(), std::vector<bool>{false});
+
+    // the same claim reaching a device without the turn changes nothing and sends nothing
+    remote().raiseEvent(G::turnChange_evCode, RealtimeList{RealtimeValue(true)});
+    frames(1);
+    EXPECT_EQ(G::round, 2);
+    EXPECT_EQ(turnMessagesToRemote().size(), 1u);
+
+    // the sender gives the turn up while this device does not have it: this device takes it
+    remote().raiseEvent(G::turnChange_evCode, RealtimeList{RealtimeValue(false)});
+    frames(1);
+    EXPECT_EQ(G::round, 1);
+    EXPECT_TRUE(controller.myShootTurn);
+    EXPECT_EQ(turnMessagesToRemote(), (std::vector<bool>{false, true}));
+
+    // a malformed message is ignored
+    remote().raiseEvent(G::turnChange_evCode, RealtimeList{RealtimeValue(int32_t{1})});
+    frames(1);
+    EXPECT_EQ(G::round, 1);
+}
+
+TEST_F(GlobalGameManagerOnlineTest, ClientFollowsTheServersClockAndShowsItsGoalsOnTheLeft) {
+    realtime_->setServerTime(50);
+    auto& controller = startAsClient();
+    EXPECT_FALSE(controller.isServer);
+    EXPECT_EQ(G::round, 2);
+    EXPECT_FALSE(controller.myShootTurn);
+    EXPECT_FLOAT_EQ(controller.p1ShootTime, 9); // the host's team
+    EXPECT_FLOAT_EQ(controller.p2ShootTime, 8); // this device's team
+    EXPECT_EQ(G::player1Name, "Host");
+    EXPECT_EQ(G::player2Name, "Local");
+    frames(1);
+    EXPECT_FALSE(G::playersTurn);
+    EXPECT_TRUE(G::opponentsTurn);
+
+    remote().setRoomProperties({{"gameTimer", RealtimeValue(100.0f)}, {"storeTime", RealtimeValue(40.0)}});
+    frames(1);
+    EXPECT_NEAR(G::gameTimer, 90, 0.05);
+
+    G::playerGoals = 1;
+    G::opponentGoals = 3;
+    frames(1);
+    EXPECT_EQ(textOf("PlayerGoalsText"), "3");
+    EXPECT_EQ(textOf("OpponentGoalsText"), "1");
+    EXPECT_EQ(textOf("PlayerOneName"), "Host");
+
+    // the client drains side 1's bar while the other side has the turn
+    EXPECT_LT(controller.p1TimeBarCurrentScale, 1);
+    EXPECT_FLOAT_EQ(controller.p2TimeBarCurrentScale, 1);
+}
+
+TEST_F(GlobalGameManagerOnlineTest, ServerIgnoresClockWritesOfTheRoom) {
+    startAsServer();
+    frames(1);
+    remote().setRoomProperties({{"gameTimer", RealtimeValue(20.0f)}, {"storeTime", RealtimeValue(0.0)}});
+    frames(1);
+    EXPECT_GT(G::gameTimer, 179);
+}
+
+TEST_F(GlobalGameManagerOnlineTest, OtherPlayerLeavingEndsTheMatchOnTheNextFrames) {
+    auto& controller = startAsServer();
+    frames(30);
+    remote().leaveRoom();
+    frames(3);
+    EXPECT_TRUE(eng::Log::contains("other player disconnected"));
+    EXPECT_TRUE(controller.opponentDisconnected);
+    EXPECT_TRUE(controller._weDisconnected);
+    EXPECT_TRUE(G::gameIsFinished);
+    EXPECT_FALSE(realtime_->isConnected());
+}
+
+TEST_F(GlobalGameManagerOnlineTest, LostConnectionIsRecordedAndEndsTheMatch) {
+    auto& controller = startAsClient();
+    frames(30);
+    realtime_->dropConnection(RealtimeDisconnectCause::ConnectionLost);
+    frames(3);
+    EXPECT_TRUE(controller._connectionLost);
+    EXPECT_FALSE(controller._weDisconnected);
+    EXPECT_TRUE(G::gameIsFinished);
+    EXPECT_EQ(eng::Log::count("Connection to the realtime service was lost"), 1u);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "game/match/GlobalGameManager.h"
+#include "game/scenes/BuildList.h"
+#include "tests/support/TempPrefs.h"
+
+#include <memory>
+#include <string>
+
+// A headless match: a fresh store, an engine with every scene registered, and a way to step frames.
+class MatchFixture : public TempPrefs {
+  protected:
+    static constexpr float kFrame = 1.0f / 30.0f;
+
+    void SetUp() override {
+        TempPrefs::SetUp();
+        eng::Log::clear();
+        engine_ = std::make_unique<eng::Engine>();
+        scenes::registerScenes();
+        // Names outlive matches within a run; every test starts as a fresh run would.
+        GlobalGameManager::player1Name = "Player_1";
+        GlobalGameManager::player2Name = "Player_2";
+    }
+
+    void TearDown() override {
+        engine_.reset();
+        TempPrefs::TearDown();
+    }
+
+    GlobalGameManager& load(const std::string& scene = "Game-c#") {
+        EXPECT_TRUE(eng::SceneManager::loadNow(scene));
+        return *eng::GameObject::findWithTag("GameController")->getComponent<GlobalGameManager>();
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine_->runFrame(kFrame);
+        }
+    }
+
+    void seconds(double s) { frames(static_cast<int>(s * 30 + 0.5)); }
+
+    std::unique_ptr<eng::Engine> engine_;
+};
