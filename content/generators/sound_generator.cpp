@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace {
 
-const clips::ClipRecipe* find(std::string_view name) {
+const clips::ClipRecipe* recipeFor(std::string_view name) {
     auto all = clips::recipes();
     auto it =
         std::find_if(all.begin(), all.end(), [name](const clips::ClipRecipe& r) { return r.name == name; });
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     for (int i = 2; i < argc; ++i) {
-        const clips::ClipRecipe* recipe = find(argv[i]);
+        const clips::ClipRecipe* recipe = recipeFor(argv[i]);
         if (!recipe) {
             std::fprintf(stderr, "sound_generator: no recipe for clip '%s'\n", argv[i]);
             return 1;

@@ -16,7 +16,7 @@ namespace {
 constexpr Space kRoom{0.5f, 0.65f, 0.45f, 0.15f};
 constexpr Space kHall{1.1f, 0.82f, 0.35f, 0.28f};
 
-float envelopeAt(size_t i, size_t n) {
+float progress(size_t i, size_t n) {
     return static_cast<float>(i) / static_cast<float>(n);
 }
 
@@ -61,7 +61,7 @@ Signal whoosh(float seconds, float fromHz, float toHz, Random& rng) {
     Signal out = silence(seconds);
     Biquad filter;
     for (size_t i = 0; i < out.size(); ++i) {
-        float u = envelopeAt(i, out.size());
+        float u = progress(i, out.size());
         if (i % 32 == 0) {
             filter.setBandPass(fromHz * std::pow(toHz / fromHz, u), 1.3f);
         }
