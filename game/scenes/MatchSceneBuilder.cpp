@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MasterVoicePlayer.h"
+#include "game/scenes/PitchBuilder.h"
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
 
@@ -148,6 +149,7 @@ std::vector<std::shared_ptr<eng::AudioClip>> clips(std::initializer_list<const c
 
 void buildMatch(bool penalty) {
     buildCamera();
+    buildPitch();
     Hud hud = buildHud();
     buildUnits();
     ResultScreen result = buildResultScreen();

@@ -4,6 +4,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Box2DWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/match/GlobalGameManager.h"
@@ -59,6 +60,7 @@ int runGame(const eng::CommandLine& options) {
     }
 
     eng::Engine engine(eng::Engine::Options{options.seed});
+    engine.setPhysics(std::make_unique<eng::Box2DWorld>());
     scenes::registerScenes();
     LanguageManager::readStoredLanguage();
     std::string first = options.scene.empty() ? kFirstScene : options.scene;

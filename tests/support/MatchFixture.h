@@ -2,6 +2,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Box2DWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -21,6 +22,7 @@ class MatchFixture : public TempPrefs {
         TempPrefs::SetUp();
         eng::Log::clear();
         engine_ = std::make_unique<eng::Engine>();
+        engine_->setPhysics(std::make_unique<eng::Box2DWorld>());
         scenes::registerScenes();
         // Names outlive matches within a run; every test starts as a fresh run would.
         GlobalGameManager::player1Name = "Player_1";

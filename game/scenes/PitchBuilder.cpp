@@ -1,0 +1,137 @@
+#include "game/scenes/PitchBuilder.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/GameObject.h"
+#include "game/scenes/PitchLayout.h"
+#include "game/scenes/SceneKit.h"
+
+using eng::Vec3;
+using scenekit::rgb;
+
+namespace scenes {
+namespace {
+
+constexpr float kSurfaceDepth = 0.05f; // just behind the units and the ball
+constexpr float kMarkingDepth = 0.0f;
+constexpr float kLine = 0.12f; // width of the painted lines
+constexpr float kBorderThickness = 0.6f;
+constexpr float kGoalDepth = 1.8f; // how far the net reaches behind the goal line
+constexpr float kPostRadius = 0.22f;
+constexpr eng::Vec4 kChalk = rgb(240, 245, 240, 0.85f);
+
+void surface() {
+    const float length = 2 * pitch::halfLength, width = 2 * pitch::halfWidth;
+    scenekit::quad("PitchSurround", {0, pitch::centreY, kSurfaceDepth + 0.02f}, {length + 6, width + 4, 1},
+                   rgb(30, 92, 44));
+    // mown stripes across the length
+    constexpr int kStripes = 12;
+    for (int i = 0; i < kStripes; ++i) {
+        float stripe = length / kStripes;
+        float x = -pitch::halfLength + stripe * (static_cast<float>(i) + 0.5f);
+        scenekit::quad("PitchStripe", {x, pitch::centreY, kSurfaceDepth}, {stripe, width, 1},
+                       i % 2 ? rgb(58, 150, 70) : rgb(50, 136, 62));
+    }
+}
+
+void line(Vec3 from, Vec3 to) {
+    Vec3 mid = (from + to) * 0.5f;
+    Vec3 extent = to - from;
+    float sx = std::max(std::abs(extent.x), kLine), sy = std::max(std::abs(extent.y), kLine);
+    scenekit::quad("PitchLine", {mid.x, mid.y, kMarkingDepth}, {sx, sy, 1}, kChalk);
+}
+
+void box(float goalX, float depth, float halfHeight) {
+    float inner = goalX - std::copysign(depth, goalX);
+    float top = pitch::centreY + halfHeight, bottom = pitch::centreY - halfHeight;
+    line({goalX, top, 0}, {inner, top, 0});
+    line({goalX, bottom, 0}, {inner, bottom, 0});
+    line({inner, bottom, 0}, {inner, top, 0});
+}
+
+void markings() {
+    const float top = pitch::centreY + pitch::halfWidth, bottom = pitch::centreY - pitch::halfWidth;
+    line({-pitch::halfLength, top, 0}, {pitch::halfLength, top, 0});
+    line({-pitch::halfLength, bottom, 0}, {pitch::halfLength, bottom, 0});
+    line({-pitch::halfLength, bottom, 0}, {-pitch::halfLength, top, 0});
+    line({pitch::halfLength, bottom, 0}, {pitch::halfLength, top, 0});
+    line({0, bottom, 0}, {0, top, 0});
+    // centre circle: a chalk ring drawn as a disc with the grass disc over it
+    scenekit::disc("CentreCircle", {0, pitch::centreY, kMarkingDepth + 0.01f}, 6.0f, kChalk);
+    scenekit::disc("CentreCircleInner", {0, pitch::centreY, kMarkingDepth}, 6.0f - 2 * kLine,
+                   rgb(54, 143, 66));
+    scenekit::disc("CentreSpot", {0, pitch::centreY, kMarkingDepth - 0.01f}, 0.35f, kChalk);
+    for (float goalX : {-pitch::goalLineX, pitch::goalLineX}) {
+        box(goalX, 4.5f, 6.0f);
+        box(goalX, 1.8f, 3.6f);
+    }
+}
+
+void wall(const char* name, Vec3 centre, Vec3 size, eng::Vec4 colour) {
+    auto* created = scenekit::quad(name, centre, {size.x, size.y, 1}, colour);
+    created->setTag("Border");
+    auto* collider = created->addComponent<eng::BoxCollider>();
+    collider->size = {1, 1, 2}; // the quad's unit square, deep enough to stop pieces at z = -0.5
+}
+
+void borders() {
+    const eng::Vec4 boards = rgb(235, 235, 228);
+    const float t = kBorderThickness;
+    const float spanX = 2 * (pitch::halfLength + t);
+    const float top = pitch::centreY + pitch::halfWidth + t / 2,
+                bottom = pitch::centreY - pitch::halfWidth - t / 2;
+    wall("Border-Top", {0, top, -0.5f}, {spanX, t, 1}, boards);
+    wall("Border-Bottom", {0, bottom, -0.5f}, {spanX, t, 1}, boards);
+    // end boards either side of each goal mouth
+    for (float side : {-1.0f, 1.0f}) {
+        float x = side * (pitch::goalLineX + t / 2);
+        float upperFrom = pitch::goalMouthHigh + kPostRadius, upperTo = pitch::centreY + pitch::halfWidth + t;
+        float lowerFrom = pitch::centreY - pitch::halfWidth - t, lowerTo = pitch::goalMouthLow - kPostRadius;
+        wall("Border-End", {x, (upperFrom + upperTo) / 2, -0.5f}, {t, upperTo - upperFrom, 1}, boards);
+        wall("Border-End", {x, (lowerFrom + lowerTo) / 2, -0.5f}, {t, lowerTo - lowerFrom, 1}, boards);
+    }
+}
+
+void goal(float side, const char* triggerTag, eng::Vec4 netColour) {
+    const float line = side * pitch::goalLineX;
+    const float back = side * (pitch::goalLineX + kGoalDepth);
+    const float mouthCentre = (pitch::goalMouthLow + pitch::goalMouthHigh) / 2;
+    const float mouth = pitch::goalMouthHigh - pitch::goalMouthLow;
+    const float t = 0.3f;
+
+    scenekit::quad("GoalNet", {(line + back) / 2, mouthCentre, kSurfaceDepth - 0.01f}, {kGoalDepth, mouth, 1},
+                   netColour);
+    wall("GoalBack", {back + side * t / 2, mouthCentre, -0.5f}, {t, mouth + 2 * t, 1}, rgb(200, 200, 200));
+    wall("GoalSide", {(line + back) / 2, pitch::goalMouthHigh + t / 2, -0.5f}, {kGoalDepth, t, 1},
+         rgb(200, 200, 200));
+    wall("GoalSide", {(line + back) / 2, pitch::goalMouthLow - t / 2, -0.5f}, {kGoalDepth, t, 1},
+         rgb(200, 200, 200));
+
+    // The trigger sits just behind the line so the whole ball is in before it counts.
+    auto* trigger =
+        scenekit::object(triggerTag, triggerTag, {(line + back) / 2 + side * 0.2f, mouthCentre, -0.5f});
+    auto* volume = trigger->addComponent<eng::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {kGoalDepth - 0.4f, mouth, 2};
+
+    for (float y : {pitch::goalMouthLow, pitch::goalMouthHigh}) {
+        auto* post = scenekit::disc("GatePost", {line, y, -0.6f}, 2 * kPostRadius, rgb(250, 250, 250));
+        post->setTag("gatePost");
+        post->addComponent<eng::SphereCollider>()->radius = 0.5f; // the disc's unit diameter
+    }
+}
+
+} // namespace
+
+void buildPitch() {
+    surface();
+    markings();
+    borders();
+    goal(-1, "playerGoalTrigger", rgb(160, 190, 230, 0.55f));
+    goal(1, "opponentGoalTrigger", rgb(230, 170, 160, 0.55f));
+    scenekit::object(
+        "PlayerBasketCenter", "PlayerBasketCenter",
+        {-pitch::goalLineX - 0.5f, (pitch::goalMouthLow + pitch::goalMouthHigh) / 2, pitch::unitDepth});
+}
+
+} // namespace scenes
