@@ -2,10 +2,13 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/WindowRunner.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Box2DWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MatchStateDump.h"
@@ -31,6 +34,23 @@ bool writeDump(const std::string& target) {
         return false;
     }
     return true;
+}
+
+int runWindowed(eng::Engine& engine, const eng::CommandLine& options) {
+    eng::Screenshot::setDataFolder(options.dataDir.string());
+    eng::AudioDevice::open();
+    engine.setFrameStartHook(eng::AudioDevice::update);
+    eng::WindowRunner::Options window;
+    window.seconds = options.seconds;
+    window.screenshot = options.screenshot ? options.screenshot->string() : "";
+    auto failure = eng::WindowRunner::run(engine, window);
+    engine.setFrameStartHook({});
+    eng::AudioDevice::close();
+    if (failure) {
+        std::cerr << "brassfield: " << *failure << "\n";
+        return 3;
+    }
+    return 0;
 }
 
 } // namespace
@@ -69,16 +89,16 @@ int runGame(const eng::CommandLine& options) {
         return 2;
     }
 
-    if (!options.headless) {
-        std::cerr << "brassfield: the window is not available in this build; run with --headless\n";
-        return 3;
+    if (options.headless) {
+        eng::HeadlessRunner::Limits limits;
+        limits.seconds = options.seconds;
+        if (options.untilFinished) {
+            limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
+        }
+        eng::HeadlessRunner::run(engine, script ? &*script : nullptr, limits);
+    } else if (int failed = runWindowed(engine, options)) {
+        return failed;
     }
-    eng::HeadlessRunner::Limits limits;
-    limits.seconds = options.seconds;
-    if (options.untilFinished) {
-        limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
-    }
-    eng::HeadlessRunner::run(engine, script ? &*script : nullptr, limits);
 
     int code = 0;
     if (options.dumpState && !writeDump(*options.dumpState)) {
