@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Text.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/match/GlobalGameManager.h"
@@ -71,24 +73,36 @@ Hud buildHud() {
     return hud;
 }
 
+// A round piece that slides on the pitch: a disc with a body and a circle collider of its size.
+GameObject* piece(const std::string& name, const std::string& tag, Vec3 position, float diameter,
+                  eng::Vec4 colour, float mass, float drag, float bounce) {
+    auto* created = scenekit::disc(name, position, diameter, colour);
+    created->setTag(tag);
+    auto* body = created->addComponent<eng::Rigidbody>();
+    body->mass = mass;
+    body->drag = drag;
+    body->angularDrag = 2;
+    auto* collider = created->addComponent<eng::SphereCollider>();
+    collider->radius = 0.5f; // the disc's unit diameter; the transform scales it
+    collider->material = eng::PhysicMaterial{0.3f, bounce};
+    return created;
+}
+
 void buildUnits() {
     // Both human teams and the computer team stand ready; the mode switches off the ones it does not use.
     const eng::Vec4 side1 = rgb(40, 110, 220), side2 = rgb(220, 60, 60);
+    constexpr float kMass = 2, kDrag = 1.2f, kBounce = 0.5f;
     for (int i = 1; i <= 5; ++i) {
-        auto* unit =
-            scenekit::disc(eng::cat("PlayerUnit-", i),
-                           {-3.0f * static_cast<float>(i), pitch::centreY, pitch::unitDepth}, 1.6f, side1);
-        unit->setTag("Player");
-        auto* second =
-            scenekit::disc(eng::cat("Player2Unit-", i),
-                           {3.0f * static_cast<float>(i), pitch::centreY, pitch::unitDepth}, 1.6f, side2);
-        second->setTag("Player_2");
+        const float x = 3.0f * static_cast<float>(i);
+        piece(eng::cat("PlayerUnit-", i), "Player", {-x, pitch::centreY, pitch::unitDepth}, 1.6f, side1,
+              kMass, kDrag, kBounce);
+        piece(eng::cat("Player2Unit-", i), "Player_2", {x, pitch::centreY, pitch::unitDepth}, 1.6f, side2,
+              kMass, kDrag, kBounce);
     }
     for (int i = 0; i < 5; ++i) {
-        auto* unit =
-            scenekit::disc(eng::cat("Opponent-Unit-", i),
-                           {3.0f * static_cast<float>(i + 1), pitch::centreY, pitch::unitDepth}, 1.6f, side2);
-        unit->setTag("Opponent");
+        const float x = 3.0f * static_cast<float>(i + 1);
+        piece(eng::cat("Opponent-Unit-", i), "Opponent", {x, pitch::centreY, pitch::unitDepth}, 1.6f, side2,
+              kMass, kDrag, kBounce);
     }
 }
 
@@ -156,7 +170,7 @@ void buildMatch(bool penalty) {
 
     scenekit::object("PlayerAI", "playerAI", {0, 0, 0});
     scenekit::object("OpponentAI", "opponentAI", {0, 0, 0});
-    scenekit::disc("Ball", {0, -0.81f, -0.7f}, 0.8f, kWhite)->setTag("ball");
+    piece("Ball", "ball", {0, -0.81f, -0.7f}, 0.8f, kWhite, 0.5f, 0.6f, 0.8f);
     auto* voice = scenekit::object("MasterVoicePlayer", "MasterVoicePlayer", {0, 0, 0});
     voice->addComponent<eng::AudioSource>();
     voice->addComponent<MasterVoicePlayer>();
