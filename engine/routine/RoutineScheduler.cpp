@@ -1,5 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -42,11 +44,29 @@ void RoutineScheduler::resume(size_t index) {
     entry.suspendedFrame = Time::frameCount();
     if (handle.done()) {
         entry.cancelled = true;
+        resumeParentOf(handle.promise().done.get());
     }
 }
 
+void RoutineScheduler::resumeParentOf(const bool* childDone) {
+    // the parent carries on in the frame its child ends, as if the child's steps were its own
+    for (size_t i = 0; i < entries().size(); ++i) {
+        const auto& entry = entries()[i];
+        const auto& wait = entry.handle.promise().wait;
+        if (alive(entry) && wait.kind == Routine::Wait::Kind::Child && wait.childDone.get() == childDone) {
+            resume(i);
+            return;
+        }
+    }
+}
+
+bool RoutineScheduler::alive(const Entry& entry) {
+    // an object whose destruction is pending runs no more hooks, and so no routines either
+    return !entry.cancelled && !entry.owner->gameObject().isDestroyed();
+}
+
 bool RoutineScheduler::ready(const Entry& entry) {
-    if (entry.cancelled || Time::frameCount() <= entry.suspendedFrame) {
+    if (!alive(entry) || Time::frameCount() <= entry.suspendedFrame) {
         return false;
     }
     const auto& wait = entry.handle.promise().wait;
@@ -62,11 +82,13 @@ bool RoutineScheduler::ready(const Entry& entry) {
 
 void RoutineScheduler::resumeReady() {
     size_t count = entries().size(); // routines started while resuming wait for the next frame
-    for (size_t i = 0; i < count && i < entries().size(); ++i) {
+    ++runningDepth();                // a wait condition may stop routines: keep the indices still
+    for (size_t i = 0; i < count; ++i) {
         if (ready(entries()[i])) {
             resume(i);
         }
     }
+    --runningDepth();
     sweep();
 }
 

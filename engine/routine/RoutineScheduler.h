@@ -26,7 +26,9 @@ class RoutineScheduler {
         long long suspendedFrame;
         bool cancelled = false;
     };
+    static bool alive(const Entry& entry);
     static bool ready(const Entry& entry);
+    static void resumeParentOf(const bool* childDone);
     static void resume(size_t index);
     static void sweep();
     static std::vector<Entry>& entries();

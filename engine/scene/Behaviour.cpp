@@ -1,5 +1,7 @@
 #include "engine/scene/Behaviour.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -20,7 +22,12 @@ bool Behaviour::isActiveAndEnabled() const {
 
 RoutineId Behaviour::startRoutine(Routine routine) {
     // An inactive object cannot run routines; the routine is dropped unstarted.
-    if (!gameObject().activeInHierarchy() || gameObject().isDestroyed()) {
+    if (!gameObject().activeInHierarchy()) {
+        Log::error(cat("Routine couldn't be started because the game object '", gameObject().name(),
+                       "' is inactive"));
+        return 0;
+    }
+    if (gameObject().isDestroyed()) {
         return 0;
     }
     return RoutineScheduler::start(*this, std::move(routine));

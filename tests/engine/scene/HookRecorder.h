@@ -2,6 +2,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 #include <functional>
 #include <map>
@@ -61,16 +62,12 @@ inline eng::GameObject* recorded(const std::string& name, Recorder::Actions acti
     return object;
 }
 
-// The hook log lines that start with one of the prefixes (all lines when none is given).
-inline std::vector<std::string> hooksOf(const std::vector<std::string>& prefixes) {
-    std::vector<std::string> out;
-    for (const auto& line : hookLog()) {
-        for (const auto& prefix : prefixes) {
-            if (line.rfind(prefix, 0) == 0) {
-                out.push_back(line);
-                break;
-            }
+// Any live object by name, active or not.
+inline eng::GameObject* named(const std::string& name) {
+    for (auto* object : eng::World::liveObjects()) {
+        if (object->name() == name) {
+            return object;
         }
     }
-    return out;
+    return nullptr;
 }

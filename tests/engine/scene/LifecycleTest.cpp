@@ -1,7 +1,6 @@
 #include "engine/app/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/World.h"
 #include "tests/engine/scene/HookRecorder.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +12,6 @@
 using eng::GameObject;
 
 namespace {
-
-// Any live object by name, active or not.
-GameObject* named(const std::string& name) {
-    for (auto* object : eng::World::liveObjects()) {
-        if (object->name() == name) {
-            return object;
-        }
-    }
-    return nullptr;
-}
 
 Recorder& recorderOf(const std::string& name) {
     return *named(name)->getComponent<Recorder>();
