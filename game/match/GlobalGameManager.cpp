@@ -109,7 +109,9 @@ void GlobalGameManager::awake() {
     // 7.
     isPenaltyKick =
         PlayerPrefs::getInt(prefkeys::IsPenalty) == 1 || eng::SceneManager::activeSceneName() == "Penalty-c#";
-    // 8. and 9. (penalty destinations and the interstitial) belong to the shoot-out and the adverts.
+    // 8.
+    setDestinationForPenaltyMode();
+    // 9. The interstitial advert comes with the advert service.
     // 10.
     p1ShootTime = shootTimeOf(PlayerPrefs::getInt(prefkeys::PlayerFlag));
     p2ShootTime = shootTimeOf(PlayerPrefs::getInt(prefkeys::Player2Flag));
@@ -455,6 +457,12 @@ void GlobalGameManager::playSfx(const std::shared_ptr<eng::AudioClip>& clip) {
     if (!audio_->isPlaying()) {
         audio_->play();
     }
+}
+
+void GlobalGameManager::setDestinationForPenaltyMode() {
+    bool sideOneKicks = round % 2 == 1;
+    playerDestination = sideOneKicks ? penaltyKickStartPosition : penaltyKickGKPosition;
+    AIDestination = sideOneKicks ? penaltyKickGKPosition : penaltyKickStartPosition;
 }
 
 void GlobalGameManager::checkForWinRules() {

@@ -147,6 +147,8 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     void storeGameTimer();
     void playCrowdChants();
     void playSfx(const std::shared_ptr<eng::AudioClip>& clip);
+    // Where each side walks for the next penalty: the side whose turn it is kicks, the other keeps goal.
+    void setDestinationForPenaltyMode();
 
     // The end of the match; runs at most once per match.
     void checkForWinRules();

@@ -189,3 +189,13 @@ TEST_F(GlobalGameManagerTest, NewMatchResetsTheStateItNamesAndKeepsTheRest) {
     EXPECT_EQ(G::sceneToLoadByMenuButton, "Menu-c#");
     EXPECT_EQ(G::player1Name, "Ana");
 }
+
+TEST_F(GlobalGameManagerTest, PenaltyDestinationsFollowWhoseKickItIs) {
+    auto& controller = load("Penalty-c#");
+    EXPECT_EQ(G::playerDestination, G::penaltyKickStartPosition);
+    EXPECT_EQ(G::AIDestination, G::penaltyKickGKPosition);
+    G::round = 2;
+    controller.setDestinationForPenaltyMode();
+    EXPECT_EQ(G::playerDestination, G::penaltyKickGKPosition);
+    EXPECT_EQ(G::AIDestination, G::penaltyKickStartPosition);
+}
