@@ -1,8 +1,12 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -15,6 +19,9 @@ struct Finger {
     bool down = false;
     bool up = false;
     bool moved = false;
+    // pressed and released within one frame: touches see Began now and Ended on the next frame
+    bool endsNextFrame = false;
+    bool endedLate = false;
 };
 
 struct InputState {
@@ -39,9 +46,11 @@ size_t keyIndex(Key key) {
 
 void Input::beginFrame(std::span<const InputEvent> events) {
     auto& s = state();
-    std::erase_if(s.fingers, [](const auto& entry) { return !entry.second.held; });
+    std::erase_if(s.fingers,
+                  [](const auto& entry) { return !entry.second.held && !entry.second.endsNextFrame; });
     for (auto& [id, finger] : s.fingers) {
         finger.down = finger.up = finger.moved = false;
+        finger.endedLate = std::exchange(finger.endsNextFrame, false);
     }
     s.keyDown.fill(false);
     s.keyUp.fill(false);
@@ -53,6 +62,7 @@ void Input::beginFrame(std::span<const InputEvent> events) {
         case InputEvent::Type::PointerDown:
             finger.position = event.position;
             finger.held = finger.down = true;
+            finger.endedLate = false;
             s.anyDown = true;
             break;
         case InputEvent::Type::PointerMove:
@@ -62,14 +72,16 @@ void Input::beginFrame(std::span<const InputEvent> events) {
         case InputEvent::Type::PointerUp:
             finger.position = event.position;
             finger.up = finger.held || finger.down;
+            finger.endsNextFrame = finger.down;
             finger.held = false;
             break;
         case InputEvent::Type::KeyDown:
+            // a held key's repeats are no new press
             if (!s.keyHeld[keyIndex(event.key)]) {
                 s.keyDown[keyIndex(event.key)] = true;
+                s.anyDown = true;
             }
             s.keyHeld[keyIndex(event.key)] = true;
-            s.anyDown = true;
             break;
         case InputEvent::Type::KeyUp:
             s.keyHeld[keyIndex(event.key)] = false;
@@ -82,7 +94,10 @@ void Input::beginFrame(std::span<const InputEvent> events) {
         }
     }
     // fingers that only moved in from nowhere (no press) are not touches
-    std::erase_if(s.fingers, [](const auto& entry) { return !entry.second.held && !entry.second.up; });
+    std::erase_if(s.fingers, [](const auto& entry) {
+        const Finger& f = entry.second;
+        return !f.held && !f.up && !f.endedLate;
+    });
 }
 
 void Input::reset() {
@@ -120,14 +135,15 @@ Touch Input::getTouch(int index) {
     int i = 0;
     for (const auto& [id, finger] : state().fingers) {
         if (i++ == index) {
-            TouchPhase phase = finger.down    ? TouchPhase::Began
-                               : finger.up    ? TouchPhase::Ended
-                               : finger.moved ? TouchPhase::Moved
-                                              : TouchPhase::Stationary;
+            TouchPhase phase = finger.down                     ? TouchPhase::Began
+                               : finger.up || finger.endedLate ? TouchPhase::Ended
+                               : finger.moved                  ? TouchPhase::Moved
+                                                               : TouchPhase::Stationary;
             return Touch{id, finger.position, phase};
         }
     }
-    return Touch{};
+    Log::error(cat("Touch ", index, " requested but only ", touchCount(), " touches are down"));
+    return Touch{-1, {}, TouchPhase::Stationary};
 }
 
 bool Input::getKeyDown(Key key) {

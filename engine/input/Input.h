@@ -34,7 +34,9 @@ class Input {
     static bool getMouseButtonUp(int button);   // released this frame
     static Vec3 mousePosition();
 
+    // A press released within one frame is a touch that Began; it reports Ended on the next frame.
     static int touchCount();
+    // index below touchCount(); beyond it logs an error and gives a Stationary touch of finger -1
     static Touch getTouch(int index);
 
     static bool getKeyDown(Key key);

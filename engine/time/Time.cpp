@@ -65,8 +65,8 @@ void Time::reset() {
 
 void Time::beginFrame(float unscaledFrameSeconds) {
     auto& c = clock();
-    c.unscaledDelta = std::clamp(unscaledFrameSeconds, 0.0f, kMaximumDeltaTime);
-    c.delta = c.unscaledDelta * c.scale;
+    c.unscaledDelta = std::max(0.0f, unscaledFrameSeconds);
+    c.delta = std::min(c.unscaledDelta * c.scale, kMaximumDeltaTime);
     c.scaledTime += c.delta;
     c.realTime += c.unscaledDelta;
     ++c.frames;

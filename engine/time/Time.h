@@ -18,6 +18,8 @@ class Time {
     static void setTargetFrameRate(int framesPerSecond);
     static long long frameCount();
 
+    // Scaled time advances at most this much a frame: after a stall the game slows down rather
+    // than jumping. Unscaled time stays real.
     static constexpr float kMaximumDeltaTime = 0.333f;
 
   private:
