@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
 namespace eng {
 namespace {
 PhysicsWorld* currentWorld = nullptr;
@@ -10,6 +13,13 @@ PhysicsWorld* PhysicsWorld::current() {
 }
 void PhysicsWorld::setCurrent(PhysicsWorld* world) {
     currentWorld = world;
+}
+
+void PhysicsWorld::bind(Rigidbody& body, PhysicsWorld* world) {
+    body.world_ = world;
+}
+void PhysicsWorld::bind(Collider& collider, PhysicsWorld* world) {
+    collider.world_ = world;
 }
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsSettings.h"
 
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@ namespace eng {
 
 class Collider;
 class GameObject;
+class Rigidbody;
 
 struct RaycastHit {
     GameObject* gameObject = nullptr;
@@ -26,8 +28,24 @@ class PhysicsWorld {
     // Nearest enabled collider of an active object along the ray.
     virtual std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) = 0;
 
+    // A component this world keeps simulation state for is going away.
+    virtual void forget(Rigidbody&) {}
+    virtual void forget(Collider&) {}
+
+    PhysicsSettings& settings() { return settings_; }
+    const PhysicsSettings& settings() const { return settings_; }
+
     static PhysicsWorld* current();
     static void setCurrent(PhysicsWorld* world);
+
+  protected:
+    // Records which world holds state for a component, so whichever of the two goes first can
+    // tell the other (nullptr unbinds).
+    static void bind(Rigidbody& body, PhysicsWorld* world);
+    static void bind(Collider& collider, PhysicsWorld* world);
+
+  private:
+    PhysicsSettings settings_;
 };
 
 } // namespace eng
