@@ -52,4 +52,17 @@ Ray Camera::screenPointToRay(Vec2 screen) const {
     return Ray{nearPoint, (nearPoint - transform().position()).normalized()};
 }
 
+Vec3 Camera::worldToViewPoint(Vec3 world) const {
+    return transform().rotation().inverse() * (world - transform().position());
+}
+
+Vec3 Camera::viewToScreenPoint(Vec3 view) const {
+    Vec2 half = halfExtentsAt(view.z);
+    if (half.x == 0 || half.y == 0) {
+        return {0, 0, view.z};
+    }
+    return {(view.x / half.x + 1) * 0.5f * static_cast<float>(Screen::width()),
+            (view.y / half.y + 1) * 0.5f * static_cast<float>(Screen::height()), view.z};
+}
+
 } // namespace eng

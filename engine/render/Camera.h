@@ -16,6 +16,9 @@ class Camera : public Component {
     float farClip = 1000;
     float depth = 0; // cameras draw in increasing depth order
     Vec4 clearColour{0.1f, 0.1f, 0.12f, 1};
+    enum class ClearFlags { SolidColour, Nothing };
+    // Nothing draws over what the cameras of lower depth left on the screen.
+    ClearFlags clearFlags = ClearFlags::SolidColour;
 
     // The first active camera on an object tagged "MainCamera".
     static Camera* main();
@@ -27,6 +30,10 @@ class Camera : public Component {
     float aspect() const;
     // Half extents of the view at a depth (world units).
     Vec2 halfExtentsAt(float viewDepth) const;
+
+    // The camera's own frame: x right, y up, z depth along forward; the renderer clips there.
+    Vec3 worldToViewPoint(Vec3 world) const;
+    Vec3 viewToScreenPoint(Vec3 view) const;
 };
 
 } // namespace eng

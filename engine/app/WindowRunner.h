@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/app/Window.h"
+
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class Engine;
+
+// Runs the engine in a window: one engine frame per window frame with the real frame time and the
+// window's input, drawn by SdlRenderer and paced by the target frame rate.
+class WindowRunner {
+  public:
+    struct Options {
+        Window::Options window;
+        std::optional<double> seconds; // stop after this much real time
+        std::string screenshot;        // written from the last frame when `seconds` ends the run
+    };
+
+    // Returns when the window is closed, the engine asks to quit or the time is up; an error text when
+    // the window cannot be opened or the screenshot cannot be written.
+    static std::optional<std::string> run(Engine& engine, const Options& options);
+};
+
+} // namespace eng

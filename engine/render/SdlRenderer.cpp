@@ -1,0 +1,400 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/MeshProjector.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Toast.h"
+#include "engine/render/UIImage.h"
+#include "engine/render/UIText.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace eng {
+namespace {
+
+// Font sizes a world text is rendered at: the next one up from its size on screen, so a text that
+// grows or shrinks a little reuses its picture.
+constexpr int kTextSizes[] = {8,  10, 12, 14,  16,  18,  20,  24,  28,  32,  36,  40,  48,  56, 64,
+                              72, 80, 96, 112, 128, 144, 160, 192, 224, 256, 320, 384, 448, 512};
+constexpr float kToastFadeOut = 0.3f;
+
+int textSizeFor(float pixels) {
+    for (int size : kTextSizes) {
+        if (static_cast<float>(size) >= pixels) {
+            return size;
+        }
+    }
+    return kTextSizes[std::size(kTextSizes) - 1];
+}
+
+TextAlign columnOf(TextAnchor anchor) {
+    switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft: return TextAlign::Left;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight: return TextAlign::Right;
+    default: return TextAlign::Center;
+    }
+}
+
+// Offset of the text box's bottom-left corner from the anchor, in units of the box size.
+Vec2 anchorOffset(TextAnchor anchor) {
+    float x = columnOf(anchor) == TextAlign::Left    ? 0.0f
+              : columnOf(anchor) == TextAlign::Right ? -1.0f
+                                                     : -0.5f;
+    switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::UpperRight: return {x, -1.0f};
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight: return {x, 0.0f};
+    default: return {x, -0.5f};
+    }
+}
+
+TextAlign alignOfPivot(float pivotX) {
+    return pivotX < 0.25f ? TextAlign::Left : pivotX > 0.75f ? TextAlign::Right : TextAlign::Center;
+}
+
+bool isDrawn(const GameObject& object) {
+    return object.activeInHierarchy() && !object.isDestroyed();
+}
+
+template <typename T> std::vector<T*> activeComponents() {
+    std::vector<T*> found;
+    for (auto* object : World::liveObjects()) {
+        if (isDrawn(*object)) {
+            for (auto* component : object->getComponents<T>()) {
+                found.push_back(component);
+            }
+        }
+    }
+    return found;
+}
+
+Uint8 channel(float value) {
+    return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+} // namespace
+
+struct SdlRenderer::OwnedTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~OwnedTarget() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target) : SdlRenderer(nullptr, target) {}
+
+SdlRenderer::SdlRenderer(std::unique_ptr<OwnedTarget> owned, SDL_Renderer* target)
+    : owned_(std::move(owned)), renderer_(target), textures_(target), texts_(target) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = cat("offscreen size must be positive, not ", width, "x", height);
+        return nullptr;
+    }
+    auto owned = std::make_unique<OwnedTarget>();
+    owned->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (owned->surface) {
+        owned->renderer = SDL_CreateSoftwareRenderer(owned->surface);
+    }
+    if (!owned->renderer) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* target = owned->renderer;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(owned), target));
+}
+
+Vec2 SdlRenderer::outputSize() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 SdlRenderer::toOutput(Vec2 screen) const {
+    Vec2 output = outputSize();
+    return {screen.x * output.x / static_cast<float>(Screen::width()),
+            output.y - screen.y * output.y / static_cast<float>(Screen::height())};
+}
+
+void SdlRenderer::draw() {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    auto cameras = activeComponents<Camera>();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const auto* camera : cameras) {
+        if (camera->clearFlags == Camera::ClearFlags::SolidColour) {
+            const Vec4& c = camera->clearColour;
+            SDL_SetRenderDrawColor(renderer_, channel(c.x), channel(c.y), channel(c.z), 255);
+            SDL_RenderClear(renderer_);
+        }
+        drawCamera(*camera);
+    }
+    drawUi();
+    drawToast();
+    flush();
+    for (const auto& path : Screenshot::takePending()) {
+        saveScreenshot(path);
+    }
+    texts_.endFrame();
+    textures_.sweep();
+}
+
+struct SdlRenderer::DrawItem {
+    MeshData text; // the rectangle a text is drawn on
+    const MeshData* mesh = nullptr;
+    Affine model;
+    MeshStyle style;
+    SDL_Texture* texture = nullptr;
+    PaintItem paint;
+};
+
+void SdlRenderer::drawCamera(const Camera& camera) {
+    MeshProjector projector(camera, outputSize());
+    std::vector<DrawItem> items;
+    for (const auto* renderer : activeComponents<Renderer>()) {
+        if (!renderer->enabled) {
+            continue;
+        }
+        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer)) {
+            items.push_back(prepareMesh(projector, *mesh));
+        } else if (const auto* text = dynamic_cast<const TextMesh*>(renderer)) {
+            if (auto item = prepareText(projector, *text)) {
+                items.push_back(std::move(*item));
+            }
+        }
+    }
+    std::vector<PaintItem> paint;
+    paint.reserve(items.size());
+    for (const auto& item : items) {
+        paint.push_back(item.paint);
+    }
+    for (std::size_t index : PaintOrder::farToNear(paint, camera.orthographic)) {
+        DrawItem& item = items[index];
+        queue(item.texture);
+        projector.append(item.mesh ? *item.mesh : item.text, item.model, item.style, batch_);
+    }
+    flush();
+}
+
+SdlRenderer::DrawItem SdlRenderer::prepareMesh(const MeshProjector& projector, const MeshRenderer& renderer) {
+    const Material& material = renderer.material;
+    DrawItem item;
+    item.mesh = &MeshLibrary::get(renderer.mesh);
+    item.model = Affine::localToWorld(renderer.transform());
+    item.texture = textures_.get(material.texture);
+    item.style = {material.colour, item.texture != nullptr, material.textureScale, material.textureOffset};
+    bool flat = renderer.mesh == Mesh::Quad || renderer.mesh == Mesh::Disc;
+    float halfDepth = flat ? 0.0f : 0.5f;
+    item.paint = projector.paintItem(item.model, {-0.5f, -0.5f, -halfDepth}, {0.5f, 0.5f, halfDepth}, flat);
+    return item;
+}
+
+std::optional<SdlRenderer::DrawItem> SdlRenderer::prepareText(const MeshProjector& projector,
+                                                              const TextMesh& text) {
+    if (text.text.empty() || text.characterSize <= 0) {
+        return std::nullopt;
+    }
+    DrawItem item;
+    item.model = Affine::localToWorld(text.transform());
+    auto lineOnScreen = projector.projectedLength(item.model.translation, item.model.c1 * text.characterSize);
+    if (!lineOnScreen || *lineOnScreen < 1) {
+        return std::nullopt;
+    }
+    const TextImage* image =
+        texts_.get(text.text, textSizeFor(*lineOnScreen), text.bold, columnOf(text.anchor));
+    if (!image || image->lineHeight <= 0) {
+        return std::nullopt;
+    }
+    float worldPerPixel = text.characterSize / static_cast<float>(image->lineHeight);
+    Vec2 size{static_cast<float>(image->width) * worldPerPixel,
+              static_cast<float>(image->height) * worldPerPixel};
+    Vec2 offset = anchorOffset(text.anchor);
+    Vec2 min{offset.x * size.x, offset.y * size.y};
+    item.text = MeshLibrary::rectangle(min, min + size);
+    item.texture = image->texture;
+    item.style = {text.material.colour, true};
+    item.paint =
+        projector.paintItem(item.model, {min.x, min.y, 0}, {min.x + size.x, min.y + size.y, 0}, true);
+    return item;
+}
+
+void SdlRenderer::drawUi() {
+    auto elements = activeComponents<UIElement>();
+    std::erase_if(elements, [](const UIElement* e) { return !e->enabled; });
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const UIElement* a, const UIElement* b) { return a->order < b->order; });
+    Vec2 output = outputSize();
+    Vec2 outputPerScreen{output.x / static_cast<float>(Screen::width()),
+                         output.y / static_cast<float>(Screen::height())};
+    for (const auto* element : elements) {
+        SDL_Texture* texture = nullptr;
+        Vec2 size;
+        if (const auto* image = dynamic_cast<const UIImage*>(element)) {
+            texture = textures_.get(image->texture);
+            size = image->size;
+            if ((size.x <= 0 || size.y <= 0) && image->texture) {
+                size = {static_cast<float>(image->texture->width()),
+                        static_cast<float>(image->texture->height())};
+            }
+        } else if (const auto* label = dynamic_cast<const UIText*>(element)) {
+            int pixels = static_cast<int>(std::lround(label->fontSize * outputPerScreen.y));
+            const TextImage* rendered =
+                texts_.get(label->text, pixels, label->bold, alignOfPivot(label->pivot.x));
+            if (!rendered) {
+                continue;
+            }
+            texture = rendered->texture;
+            size = {static_cast<float>(rendered->width) / outputPerScreen.x,
+                    static_cast<float>(rendered->height) / outputPerScreen.y};
+        } else {
+            continue;
+        }
+        ScreenRect rect = element->place(size);
+        queue(texture);
+        Vec2 topLeft = toOutput({rect.min.x, rect.max.y});
+        Vec2 bottomRight = toOutput({rect.max.x, rect.min.y});
+        appendRect(topLeft, bottomRight, element->colour);
+    }
+    flush();
+}
+
+void SdlRenderer::drawToast() {
+    auto message = Toast::current();
+    if (!message) {
+        return;
+    }
+    Vec2 output = outputSize();
+    float fade = clamp01(static_cast<float>(message->expiresAt - Time::unscaledTime()) / kToastFadeOut);
+    int pixels = std::max(16, static_cast<int>(std::lround(output.y * 0.035f)));
+    const TextImage* text = texts_.get(message->text, pixels, false, TextAlign::Center);
+    if (!text) {
+        return;
+    }
+    float padding = static_cast<float>(pixels) * 0.7f;
+    Vec2 box{static_cast<float>(text->width) + 2 * padding, static_cast<float>(text->height) + padding};
+    float margin = output.y * 0.08f;
+    float top = message->position == ToastPosition::Top ? margin : output.y - margin - box.y;
+    Vec2 boxMin{(output.x - box.x) * 0.5f, top};
+    queue(nullptr);
+    appendRect(boxMin, boxMin + box, {0.12f, 0.12f, 0.12f, 0.85f * fade});
+    queue(text->texture);
+    Vec2 textMin{boxMin.x + padding, boxMin.y + padding * 0.5f};
+    appendRect(textMin, textMin + Vec2{static_cast<float>(text->width), static_cast<float>(text->height)},
+               {1, 1, 1, fade});
+    flush();
+}
+
+void SdlRenderer::queue(SDL_Texture* texture) {
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+}
+
+void SdlRenderer::flush() {
+    if (batch_.empty()) {
+        return;
+    }
+    if (software_) {
+        separateEdgeSharingTriangles();
+    }
+    if (SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()), nullptr,
+                           0) != 0) {
+        Log::error(cat("Drawing failed: ", SDL_GetError()));
+    }
+    batch_.clear();
+}
+
+void SdlRenderer::separateEdgeSharingTriangles() {
+    // SDL's software renderer draws two consecutive triangles that share an edge and look like an
+    // axis-aligned rectangle as a rectangle with truncated corners, which leaves one-pixel cracks
+    // between neighbouring cells. A zero-area triangle between them keeps the exact triangles.
+    auto same = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y;
+    };
+    separated_.clear();
+    for (size_t k = 0; k + 2 < batch_.size(); k += 3) {
+        if (k >= 3) {
+            int shared = 0;
+            for (size_t i = k; i < k + 3; ++i) {
+                for (size_t j = k - 3; j < k; ++j) {
+                    shared += same(batch_[i], batch_[j]) ? 1 : 0;
+                }
+            }
+            if (shared >= 2) {
+                separated_.insert(separated_.end(), 3, batch_[k]);
+            }
+        }
+        separated_.insert(separated_.end(), batch_.begin() + static_cast<std::ptrdiff_t>(k),
+                          batch_.begin() + static_cast<std::ptrdiff_t>(k + 3));
+    }
+    std::swap(batch_, separated_);
+}
+
+void SdlRenderer::appendRect(Vec2 topLeft, Vec2 bottomRight, Vec4 colour) {
+    SDL_Color tint{channel(colour.x), channel(colour.y), channel(colour.z), channel(colour.w)};
+    SDL_Vertex a{{topLeft.x, topLeft.y}, tint, {0, 0}};
+    SDL_Vertex b{{bottomRight.x, topLeft.y}, tint, {1, 0}};
+    SDL_Vertex c{{bottomRight.x, bottomRight.y}, tint, {1, 1}};
+    SDL_Vertex d{{topLeft.x, bottomRight.y}, tint, {0, 1}};
+    batch_.insert(batch_.end(), {a, b, c, a, c, d});
+}
+
+Image SdlRenderer::readPixels() const {
+    Vec2 size = outputSize();
+    Image image(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             image.width * 4) != 0) {
+        Log::error(cat("Cannot read the drawn frame: ", SDL_GetError()));
+        return {};
+    }
+    return image;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) {
+        std::filesystem::create_directories(parent, ignored);
+    }
+    std::string error;
+    Image frame = readPixels();
+    if (frame.width == 0 || !ImageCodec::savePng(frame, path, error)) {
+        Log::error(cat("Cannot write the screenshot ", path, ": ", error.empty() ? "no frame" : error));
+        return false;
+    }
+    Log::info(cat("Screenshot saved to ", path));
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,26 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/render/ImageCodec.h"
+
+namespace eng {
+
+Texture::Texture(Image image, std::string name) : image_(std::move(image)), name_(std::move(name)) {}
+
+std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
+    std::string error;
+    auto image = ImageCodec::load(path, error);
+    if (!image) {
+        Log::error(cat("Cannot load the picture ", path, ": ", error));
+        return nullptr;
+    }
+    return std::make_shared<Texture>(std::move(*image), path);
+}
+
+void Texture::setImage(Image image) {
+    image_ = std::move(image);
+    ++revision_;
+}
+
+} // namespace eng
