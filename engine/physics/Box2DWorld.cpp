@@ -143,21 +143,18 @@ void Box2DWorld::syncCollider(Collider& collider) {
         drop(record);
         return;
     }
-    if (record.fixture && record.body->rigidbody != owner) {
-        drop(record); // moved to another body
-    }
     Body& body = owner ? bodyFor(*owner) : staticBodyFor(object);
     if (!owner) {
         follow(body);
     }
     FixtureShape shape = shapeOf(collider, body);
-    if (record.fixture && record.body == &body && record.shape == shape) {
-        return;
-    }
     if (record.fixture && record.body == &body) {
-        destroyFixture(record); // same body, new outline: keep the body even when it is static
+        if (record.shape == shape) {
+            return;
+        }
+        destroyFixture(record); // new outline on the same body: keep the body even when it is static
     } else {
-        drop(record);
+        drop(record); // first build, or the collider moved to another body
     }
     build(record, collider, body, shape);
 }

@@ -247,7 +247,19 @@ TEST_F(ContactTest, CollidersOnChildObjectsBelongToTheBodyAbove) {
     EXPECT_NEAR(disc->transform().position().y, 1, 1e-4f);
 }
 
-TEST_F(ContactTest, ACollliderWithABadSizeIsLeftOutAndReported) {
+TEST_F(ContactTest, AStaticColliderJoinsABodyAddedLater) {
+    rollBallAtPost();
+    body(ball).setVelocity({});
+    runFrames(2);
+    auto* rb = post->addComponent<eng::Rigidbody>(); // the post is no longer static: it slides at the ball
+    rb->setVelocity({-5, 0, 0});
+    runFrames(30);
+    EXPECT_EQ(log(ball).count("collision enter gatePost"), 1);
+    EXPECT_LT(post->transform().position().x, -1);
+    EXPECT_LT(ball->transform().position().x, -3);
+}
+
+TEST_F(ContactTest, AColliderWithABadSizeIsLeftOutAndReported) {
     eng::Log::clear();
     rollBallAtPost();
     post->getComponent<eng::BoxCollider>()->size = {-1, 4, 1};
