@@ -23,7 +23,8 @@ bool isAlive(GameObject* object, unsigned long long id) {
 }
 
 void sendPointerHook(GameObject& target, void (Behaviour::*hook)()) {
-    if (!target.activeInHierarchy()) {
+    // an object pending destruction hears no more hooks
+    if (!target.activeInHierarchy() || target.isDestroyed()) {
         return;
     }
     for (auto* behaviour : target.getComponents<Behaviour>()) {

@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
-#include <deque>
+#include <mutex>
 
 namespace eng {
 namespace {
@@ -12,6 +12,7 @@ struct LogState {
     LogLevel minimum = LogLevel::Info;
     bool echo = true;
     std::vector<std::string> lines;
+    std::mutex mutex; // service threads log too
 };
 
 LogState& state() {
@@ -46,6 +47,7 @@ void Log::error(std::string_view text) {
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     if (level < s.minimum) {
         return;
     }
@@ -59,9 +61,11 @@ void Log::write(LogLevel level, std::string_view text) {
 }
 
 void Log::setMinimumLevel(LogLevel level) {
+    std::lock_guard lock(state().mutex);
     state().minimum = level;
 }
 void Log::setEcho(bool toStandardError) {
+    std::lock_guard lock(state().mutex);
     state().echo = toStandardError;
 }
 const std::vector<std::string>& Log::lines() {
@@ -73,6 +77,7 @@ bool Log::contains(std::string_view fragment) {
 }
 
 size_t Log::count(std::string_view fragment) {
+    std::lock_guard lock(state().mutex);
     size_t n = 0;
     for (const auto& line : state().lines) {
         if (line.find(fragment) != std::string::npos) {
@@ -83,6 +88,7 @@ size_t Log::count(std::string_view fragment) {
 }
 
 void Log::clear() {
+    std::lock_guard lock(state().mutex);
     state().lines.clear();
 }
 

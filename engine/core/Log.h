@@ -21,7 +21,8 @@ class Log {
     static void setMinimumLevel(LogLevel level); // lines below it are neither printed nor kept
     static void setEcho(bool toStandardError);
 
-    // Lines written since the last clear (at most the newest 100000).
+    // Lines written since the last clear (at most the newest 100000). Writing is safe from any
+    // thread; read the lines on the main thread once the writers are done.
     static const std::vector<std::string>& lines();
     static bool contains(std::string_view fragment);
     static size_t count(std::string_view fragment);

@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace eng {
@@ -56,7 +57,8 @@ float Random::value() {
 }
 
 float Random::range(float a, float b) {
-    return a + (b - a) * value();
+    // a + (b - a) * 1 can round past b
+    return std::clamp(a + (b - a) * value(), std::min(a, b), std::max(a, b));
 }
 
 int Random::range(int a, int b) {

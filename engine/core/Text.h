@@ -7,10 +7,15 @@
 
 namespace eng {
 
-// Numbers in texts and log lines use their shortest round-trip form: 9, 8.5, 0.1 (never 9.000000).
+// Numbers in texts and log lines use their shortest round-trip digits: 9, 8.5, 0.1 (never 9.000000).
+// They are written out in plain decimals from 0.00001 to below 1e15 (1000000, not 1e+06) and with
+// an exponent beyond (1e-06, 1e+15).
 template <std::floating_point T> std::string toText(T value) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    T magnitude = value < 0 ? -value : value;
+    bool plain = magnitude >= T(1e-5) && magnitude < T(1e15);
+    auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                        : std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
