@@ -55,7 +55,7 @@ struct Hud {
 };
 
 Hud buildHud() {
-    const float top = pitch::centreY + pitch::halfWidth + 0.9f;
+    const float top = pitch::touchTop + 1.05f;
     const float z = pitch::hudDepth;
     Hud hud{};
     scenekit::quad("ScoreBoard", {0, top, z + 0.02f}, {11, 1.5f, 1}, rgb(10, 14, 20, 0.8f));
@@ -68,7 +68,7 @@ Hud buildHud() {
                                        eng::TextAnchor::MiddleLeft);
     hud.p1TimeBar = timeBar("P1-TimeBar", {-5.4f, top - 0.35f, z}, -1, rgb(80, 200, 255));
     hud.p2TimeBar = timeBar("P2-TimeBar", {5.4f, top - 0.35f, z}, 1, rgb(255, 110, 90));
-    hud.ruleText = scenekit::text("RuleText", {0, pitch::centreY - pitch::halfWidth - 0.6f, z}, 0.5f, kWhite);
+    hud.ruleText = scenekit::text("RuleText", {0, pitch::touchBottom + 0.8f, z}, 0.5f, kWhite);
     hud.pauseButton = scenekit::button("PauseBtn", {-14.8f, top, z}, {1.3f, 1.1f, 1}, kButton, "II");
     return hud;
 }
@@ -179,10 +179,11 @@ void buildMatch(bool penalty) {
         scenekit::text("TutorialObject", {0, -3, -2}, 0.6f, kWhite, "Drag back from a unit and let go");
     auto* goalBanner = scenekit::quad("GoalPlane", {30, 0, -2}, {12, 3, 1}, rgb(255, 200, 40));
     goalBanner->setActive(false);
-    auto* p1Formation = scenekit::button("P1-FormationBtn", {-12.6f, 8.05f, pitch::hudDepth}, {2.2f, 0.9f, 1},
-                                         kButton, "Formation");
-    auto* p2Formation = scenekit::button("P2-FormationBtn", {12.6f, 8.05f, pitch::hudDepth}, {2.2f, 0.9f, 1},
-                                         kButton, "Formation");
+    auto* p1Formation =
+        scenekit::button("P1-FormationBtn", {-12.6f, pitch::touchTop + 1.05f, pitch::hudDepth},
+                         {2.2f, 0.9f, 1}, kButton, "Formation");
+    auto* p2Formation = scenekit::button("P2-FormationBtn", {12.6f, pitch::touchTop + 1.05f, pitch::hudDepth},
+                                         {2.2f, 0.9f, 1}, kButton, "Formation");
 
     auto* controllerObject = scenekit::object("GameController", "GameController", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();

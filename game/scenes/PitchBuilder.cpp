@@ -21,15 +21,15 @@ constexpr float kPostRadius = 0.22f;
 constexpr eng::Vec4 kChalk = rgb(240, 245, 240, 0.85f);
 
 void surface() {
-    const float length = 2 * pitch::halfLength, width = 2 * pitch::halfWidth;
-    scenekit::quad("PitchSurround", {0, pitch::centreY, kSurfaceDepth + 0.02f}, {length + 6, width + 4, 1},
+    const float length = 2 * pitch::halfLength, width = pitch::touchTop - pitch::touchBottom;
+    scenekit::quad("PitchSurround", {0, pitch::middleY, kSurfaceDepth + 0.02f}, {length + 6, width + 4, 1},
                    rgb(30, 92, 44));
     // mown stripes across the length
     constexpr int kStripes = 12;
     for (int i = 0; i < kStripes; ++i) {
         float stripe = length / kStripes;
         float x = -pitch::halfLength + stripe * (static_cast<float>(i) + 0.5f);
-        scenekit::quad("PitchStripe", {x, pitch::centreY, kSurfaceDepth}, {stripe, width, 1},
+        scenekit::quad("PitchStripe", {x, pitch::middleY, kSurfaceDepth}, {stripe, width, 1},
                        i % 2 ? rgb(58, 150, 70) : rgb(50, 136, 62));
     }
 }
@@ -50,7 +50,7 @@ void box(float goalX, float depth, float halfHeight) {
 }
 
 void markings() {
-    const float top = pitch::centreY + pitch::halfWidth, bottom = pitch::centreY - pitch::halfWidth;
+    const float top = pitch::touchTop, bottom = pitch::touchBottom;
     line({-pitch::halfLength, top, 0}, {pitch::halfLength, top, 0});
     line({-pitch::halfLength, bottom, 0}, {pitch::halfLength, bottom, 0});
     line({-pitch::halfLength, bottom, 0}, {-pitch::halfLength, top, 0});
@@ -78,15 +78,14 @@ void borders() {
     const eng::Vec4 boards = rgb(235, 235, 228);
     const float t = kBorderThickness;
     const float spanX = 2 * (pitch::halfLength + t);
-    const float top = pitch::centreY + pitch::halfWidth + t / 2,
-                bottom = pitch::centreY - pitch::halfWidth - t / 2;
+    const float top = pitch::touchTop + t / 2, bottom = pitch::touchBottom - t / 2;
     wall("Border-Top", {0, top, -0.5f}, {spanX, t, 1}, boards);
     wall("Border-Bottom", {0, bottom, -0.5f}, {spanX, t, 1}, boards);
     // end boards either side of each goal mouth
     for (float side : {-1.0f, 1.0f}) {
         float x = side * (pitch::goalLineX + t / 2);
-        float upperFrom = pitch::goalMouthHigh + kPostRadius, upperTo = pitch::centreY + pitch::halfWidth + t;
-        float lowerFrom = pitch::centreY - pitch::halfWidth - t, lowerTo = pitch::goalMouthLow - kPostRadius;
+        float upperFrom = pitch::goalMouthHigh + kPostRadius, upperTo = pitch::touchTop + t;
+        float lowerFrom = pitch::touchBottom - t, lowerTo = pitch::goalMouthLow - kPostRadius;
         wall("Border-End", {x, (upperFrom + upperTo) / 2, -0.5f}, {t, upperTo - upperFrom, 1}, boards);
         wall("Border-End", {x, (lowerFrom + lowerTo) / 2, -0.5f}, {t, lowerTo - lowerFrom, 1}, boards);
     }

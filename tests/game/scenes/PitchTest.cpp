@@ -78,7 +78,7 @@ TEST_F(PitchTest, CameraShowsTheWholePitchInASixteenByNineWindow) {
     auto* camera = eng::Camera::main();
     ASSERT_NE(camera, nullptr);
     for (float x : {-pitch::goalLineX - 1.8f, pitch::goalLineX + 1.8f}) {
-        for (float y : {pitch::centreY - pitch::halfWidth, pitch::centreY + pitch::halfWidth}) {
+        for (float y : {pitch::touchBottom, pitch::touchTop}) {
             eng::Vec3 screen = camera->worldToScreenPoint({x, y, 0});
             EXPECT_GE(screen.x, 0) << x << "," << y;
             EXPECT_LE(screen.x, eng::Screen::width());
