@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   nlohmann-json3-dev
   xvfb xauth
+  espeak-ng sox
 )
 
 missing=()

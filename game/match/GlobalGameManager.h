@@ -150,8 +150,15 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     // Where each side walks for the next penalty: the side whose turn it is kicks, the other keeps goal.
     void setDestinationForPenaltyMode();
 
-    // The end of the match; runs at most once per match.
+    // After a flick: hold the turn while the flick plays out, then hand it to the other side.
+    void managePostShoot(const std::string& _shootBy);
+    // Online: tell the other device that a flick was made (event 6).
+    void sendPostShootEvent(const std::string& shoot_by);
+    // After a goal: count it, show the banner, walk both teams back, kick off again.
+    void managePostGoal(const std::string& _goalBy);
+    // League rules; run after every goal and when the time runs out.
     void checkForWinRules();
+    // The end of the match; runs at most once per match.
     void manageGameFinishState();
 
     // Realtime callbacks.

@@ -3,15 +3,16 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Text.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/match/GlobalGameManager.h"
-#include "game/match/MasterVoicePlayer.h"
+#include "game/scenes/AimingBuilder.h"
+#include "game/scenes/BallBuilder.h"
+#include "game/scenes/CommentatorBuilder.h"
 #include "game/scenes/PitchBuilder.h"
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/TeamBuilder.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -73,39 +74,6 @@ Hud buildHud() {
     return hud;
 }
 
-// A round piece that slides on the pitch: a disc with a body and a circle collider of its size.
-GameObject* piece(const std::string& name, const std::string& tag, Vec3 position, float diameter,
-                  eng::Vec4 colour, float mass, float drag, float bounce) {
-    auto* created = scenekit::disc(name, position, diameter, colour);
-    created->setTag(tag);
-    auto* body = created->addComponent<eng::Rigidbody>();
-    body->mass = mass;
-    body->drag = drag;
-    body->angularDrag = 2;
-    auto* collider = created->addComponent<eng::SphereCollider>();
-    collider->radius = 0.5f; // the disc's unit diameter; the transform scales it
-    collider->material = eng::PhysicMaterial{0.3f, bounce};
-    return created;
-}
-
-void buildUnits() {
-    // Both human teams and the computer team stand ready; the mode switches off the ones it does not use.
-    const eng::Vec4 side1 = rgb(40, 110, 220), side2 = rgb(220, 60, 60);
-    constexpr float kMass = 2, kDrag = 1.2f, kBounce = 0.5f;
-    for (int i = 1; i <= 5; ++i) {
-        const float x = 3.0f * static_cast<float>(i);
-        piece(eng::cat("PlayerUnit-", i), "Player", {-x, pitch::centreY, pitch::unitDepth}, 1.6f, side1,
-              kMass, kDrag, kBounce);
-        piece(eng::cat("Player2Unit-", i), "Player_2", {x, pitch::centreY, pitch::unitDepth}, 1.6f, side2,
-              kMass, kDrag, kBounce);
-    }
-    for (int i = 0; i < 5; ++i) {
-        const float x = 3.0f * static_cast<float>(i + 1);
-        piece(eng::cat("Opponent-Unit-", i), "Opponent", {x, pitch::centreY, pitch::unitDepth}, 1.6f, side2,
-              kMass, kDrag, kBounce);
-    }
-}
-
 struct ResultScreen {
     GameObject* gameStatusPlane;
     GameObject* statusTextureObject;
@@ -165,15 +133,12 @@ void buildMatch(bool penalty) {
     buildCamera();
     buildPitch();
     Hud hud = buildHud();
-    buildUnits();
+    buildTeams();
     ResultScreen result = buildResultScreen();
 
-    scenekit::object("PlayerAI", "playerAI", {0, 0, 0});
-    scenekit::object("OpponentAI", "opponentAI", {0, 0, 0});
-    piece("Ball", "ball", {0, -0.81f, -0.7f}, 0.8f, kWhite, 0.5f, 0.6f, 0.8f);
-    auto* voice = scenekit::object("MasterVoicePlayer", "MasterVoicePlayer", {0, 0, 0});
-    voice->addComponent<eng::AudioSource>();
-    voice->addComponent<MasterVoicePlayer>();
+    buildBall();
+    buildCommentator();
+    buildAimingGraphics();
 
     auto* tutorial =
         scenekit::text("TutorialObject", {0, -3, -2}, 0.6f, kWhite, "Drag back from a unit and let go");

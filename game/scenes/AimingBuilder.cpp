@@ -1,0 +1,7 @@
+#include "game/scenes/AimingBuilder.h"
+
+namespace scenes {
+
+void buildAimingGraphics() {}
+
+} // namespace scenes

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace eng {
+class GameObject;
+}
+
+namespace scenes {
+
+// The commentator object, tagged "MasterVoicePlayer", with its lines.
+eng::GameObject* buildCommentator();
+
+} // namespace scenes
