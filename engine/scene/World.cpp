@@ -1,5 +1,7 @@
 #include "engine/scene/World.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -250,13 +252,24 @@ void World::flushDestroyed() {
 }
 
 void World::destroyAll(bool includingPersistent) {
-    std::vector<GameObject*> doomed;
-    for (auto* object : registry().live) {
-        if (includingPersistent || !object->survivesSceneChange()) {
-            doomed.push_back(object);
+    // onDestroy may create objects; they belong to what is ending, so go round until none is left
+    constexpr int kMaximumRounds = 16;
+    for (int round = 0;; ++round) {
+        std::vector<GameObject*> doomed;
+        for (auto* object : registry().live) {
+            if (includingPersistent || !object->survivesSceneChange()) {
+                doomed.push_back(object);
+            }
         }
+        if (doomed.empty()) {
+            break;
+        }
+        if (round == kMaximumRounds) {
+            Log::error(cat("Destroying objects keeps creating new ones; ", doomed.size(), " are left"));
+            break;
+        }
+        destroyNow(std::move(doomed));
     }
-    destroyNow(std::move(doomed));
     if (includingPersistent) {
         registry().pending.clear();
         registry().batchDepth = 0;
