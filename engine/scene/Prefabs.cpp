@@ -23,21 +23,39 @@ void Prefabs::clear() {
     factories().clear();
 }
 
-GameObject* Prefabs::instantiate(const std::string& name, Vec3 position, Quat rotation) {
+const Prefabs::Factory* Prefabs::registered(const std::string& name) {
     auto found = factories().find(name);
     if (found == factories().end()) {
         Log::error("Prefab '" + name + "' is not registered");
         return nullptr;
     }
-    return instantiate(found->second, position, rotation);
+    return &found->second;
+}
+
+GameObject* Prefabs::instantiate(const std::string& name) {
+    const Factory* factory = registered(name);
+    return factory ? build(*factory, std::nullopt) : nullptr;
+}
+
+GameObject* Prefabs::instantiate(const std::string& name, Vec3 position, Quat rotation) {
+    const Factory* factory = registered(name);
+    return factory ? build(*factory, Placement{position, rotation}) : nullptr;
+}
+
+GameObject* Prefabs::instantiate(const Factory& factory) {
+    return build(factory, std::nullopt);
 }
 
 GameObject* Prefabs::instantiate(const Factory& factory, Vec3 position, Quat rotation) {
+    return build(factory, Placement{position, rotation});
+}
+
+GameObject* Prefabs::build(const Factory& factory, const std::optional<Placement>& placement) {
     World::beginBatch();
     GameObject* object = factory();
-    if (object) {
-        object->transform().setPosition(position);
-        object->transform().setRotation(rotation);
+    if (object && placement) {
+        object->transform().setPosition(placement->position);
+        object->transform().setRotation(placement->rotation);
     }
     World::endBatch();
     return object;

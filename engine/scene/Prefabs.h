@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -18,10 +19,21 @@ class Prefabs {
     static bool isRegistered(const std::string& name);
     static void clear();
 
-    // Builds a copy at the given place; creation hooks run once the whole copy exists.
+    // Builds a copy; creation hooks run once the whole copy exists. Without a place the copy keeps
+    // the one its factory gave it (a banner built at z = -2 stays there); with one, it goes there.
     // Returns nullptr and logs an error for an unknown name.
-    static GameObject* instantiate(const std::string& name, Vec3 position = {}, Quat rotation = {});
-    static GameObject* instantiate(const Factory& factory, Vec3 position = {}, Quat rotation = {});
+    static GameObject* instantiate(const std::string& name);
+    static GameObject* instantiate(const std::string& name, Vec3 position, Quat rotation = {});
+    static GameObject* instantiate(const Factory& factory);
+    static GameObject* instantiate(const Factory& factory, Vec3 position, Quat rotation = {});
+
+  private:
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+    };
+    static const Factory* registered(const std::string& name);
+    static GameObject* build(const Factory& factory, const std::optional<Placement>& placement);
 };
 
 } // namespace eng

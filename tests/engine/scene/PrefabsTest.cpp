@@ -154,4 +154,23 @@ TEST(Prefabs, PlacesTheCopyAndKeepsTheTemplate) {
     EXPECT_FALSE(Prefabs::isRegistered("Banner"));
 }
 
+TEST(Prefabs, KeepsTheFactorysPlacementUnlessGivenOne) {
+    eng::Engine engine;
+    auto factory = [] {
+        auto* banner = GameObject::create("Banner");
+        banner->transform().setPosition({0, 1, -2});
+        banner->transform().setEulerAngles({0, 0, 90});
+        return banner;
+    };
+    auto* asBuilt = Prefabs::instantiate(factory);
+    EXPECT_TRUE(near(asBuilt->transform().position(), {0, 1, -2}));
+    EXPECT_TRUE(sameRotation(asBuilt->transform().rotation(), Quat::euler(0, 0, 90)));
+    auto* placed = Prefabs::instantiate(factory, {4, 0, -2}, Quat::euler(0, 0, -90));
+    EXPECT_TRUE(near(placed->transform().position(), {4, 0, -2}));
+    EXPECT_TRUE(sameRotation(placed->transform().rotation(), Quat::euler(0, 0, -90)));
+    auto* atOrigin = Prefabs::instantiate(factory, {});
+    EXPECT_TRUE(near(atOrigin->transform().position(), {0, 0, 0}));
+    EXPECT_TRUE(sameRotation(atOrigin->transform().rotation(), Quat::identity()));
+}
+
 } // namespace
