@@ -465,19 +465,6 @@ void GlobalGameManager::setDestinationForPenaltyMode() {
     AIDestination = sideOneKicks ? penaltyKickGKPosition : penaltyKickStartPosition;
 }
 
-void GlobalGameManager::checkForWinRules() {
-    // League rules arrive with goals and results; until then no rule ends a match early.
-}
-
-void GlobalGameManager::manageGameFinishState() {
-    if (finishHandled_) {
-        return;
-    }
-    finishHandled_ = true;
-    playSfx(finishWistle);
-    eng::Log::info("GAME IS FINISHED.");
-}
-
 void GlobalGameManager::eventReceived(std::uint8_t code, const std::optional<RealtimeList>& content, int) {
     if (code != turnChange_evCode || !content) {
         return;

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Prefabs.h"
 #include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>
@@ -13,7 +14,6 @@
 
 namespace eng {
 class AudioSource;
-class Texture;
 class GameObject;
 } // namespace eng
 
@@ -102,13 +102,18 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     eng::GameObject* playerOneName = nullptr;
     eng::GameObject* playerTwoName = nullptr;
     eng::GameObject* tutorialObject = nullptr;
-    eng::GameObject* goalPlane = nullptr;
+    eng::Prefabs::Factory goalPlane; // the goal banner, copied for each goal
     eng::GameObject* gameStatusPlane = nullptr;
     eng::GameObject* disconnectedPlane = nullptr;
     eng::GameObject* continueTournamentBtn = nullptr;
     eng::GameObject* summaryBtn = nullptr; // optional
     eng::GameObject* statusTextureObject = nullptr;
-    std::vector<std::shared_ptr<eng::Texture>> statusModes; // the five result pictures
+    // The five result pictures: 0 local side won, 1 lost, 2 player 1 won, 3 player 2 won, 4 draw.
+    struct StatusPicture {
+        std::string text;
+        eng::Vec4 colour;
+    };
+    std::vector<StatusPicture> statusModes;
     eng::GameObject* restartBtn = nullptr;
     eng::GameObject* rematchBtn = nullptr;
     eng::GameObject* newOnlineMatchBtn = nullptr;
@@ -172,6 +177,16 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     static std::string formatClock(int minutes, int seconds);
 
   private:
+    eng::Routine postShootSequence(std::string shootBy);
+    eng::Routine postGoalSequence(std::string goalBy);
+    eng::Routine goalBanner();
+    void resetBall(eng::Vec3 position);
+    void setBallTrail(bool on);
+    void walkTeamsBack();
+    void walkPenaltySides();
+    void showStatus(int picture);
+    void payResult();
+    void leagueRule(int rule);
     eng::Routine startSequence();
     eng::Routine crowdChantRoutine();
     void setUpOnline();

@@ -93,8 +93,12 @@ ResultScreen buildResultScreen() {
     ResultScreen screen{};
     screen.gameStatusPlane = scenekit::quad("GameStatusPlane", {0, 0, z}, {16, 10, 1}, kPanel);
     auto* panel = screen.gameStatusPlane;
-    screen.statusTextureObject =
-        scenekit::quad("StatusTexture", {0, 0.22f, -0.01f}, {0.5f, 0.3f, 1}, kWhite, panel);
+    screen.statusTextureObject = scenekit::object("StatusTexture", "Untagged", {0, 0.22f, -0.01f}, panel);
+    // the panel is 16 x 10 world units: undo its stretch so the letters keep their shape
+    auto* statusText = scenekit::text("StatusText", {0, 0, 0}, 0.18f, kWhite, "",
+                                      eng::TextAnchor::MiddleCenter, screen.statusTextureObject);
+    statusText->transform().setLocalScale({10.0f / 16.0f, 1, 1});
+    statusText->getComponent<eng::TextMesh>()->bold = true;
     auto panelButton = [panel](const std::string& name, float x, float y, const std::string& label) {
         // children of the panel: positions and sizes in the panel's unit square
         auto* created = scenekit::button(name, {x, y, -0.02f}, {0.2f, 0.1f, 1}, kButton, label, panel);
@@ -117,6 +121,21 @@ ResultScreen buildResultScreen() {
         hiddenUntilNeeded->setActive(false);
     }
     return screen;
+}
+
+// The banner that slides over the pitch after a goal. The match controller turns each copy 180
+// degrees about y; its content is turned back so it reads from the camera.
+GameObject* goalBanner() {
+    auto* root = scenekit::object("GoalPlane", "Untagged", {0, 0, 0});
+    auto* face = scenekit::object("GoalPlane-Face", "Untagged", {0, 0, 0}, root);
+    face->transform().setLocalRotation(eng::Quat::angleAxis(180, {0, 1, 0}));
+    scenekit::quad("GoalPlane-Band", {0, 0, 0.02f}, {40, 3.6f, 1}, rgb(15, 20, 30, 0.85f), face);
+    scenekit::quad("GoalPlane-Stripe", {0, 1.9f, 0.01f}, {40, 0.2f, 1}, rgb(255, 200, 40), face);
+    scenekit::quad("GoalPlane-Stripe", {0, -1.9f, 0.01f}, {40, 0.2f, 1}, rgb(255, 200, 40), face);
+    auto* word = scenekit::text("GoalPlane-Text", {0, 0, 0}, 2.6f, rgb(255, 214, 80), "GOAL!",
+                                eng::TextAnchor::MiddleCenter, face);
+    word->getComponent<eng::TextMesh>()->bold = true;
+    return root;
 }
 
 std::vector<std::shared_ptr<eng::AudioClip>> clips(std::initializer_list<const char*> names) {
@@ -142,8 +161,6 @@ void buildMatch(bool penalty) {
 
     auto* tutorial =
         scenekit::text("TutorialObject", {0, -3, -2}, 0.6f, kWhite, "Drag back from a unit and let go");
-    auto* goalBanner = scenekit::quad("GoalPlane", {30, 0, -2}, {12, 3, 1}, rgb(255, 200, 40));
-    goalBanner->setActive(false);
     auto* p1Formation =
         scenekit::button("P1-FormationBtn", {-12.6f, pitch::touchTop + 1.05f, pitch::hudDepth},
                          {2.2f, 0.9f, 1}, kButton, "Formation");
@@ -163,6 +180,11 @@ void buildMatch(bool penalty) {
     controller->playerTwoName = hud.playerTwoName;
     controller->tutorialObject = tutorial;
     controller->goalPlane = goalBanner;
+    controller->statusModes = {{"YOU WIN!", rgb(255, 214, 80)},
+                               {"YOU LOSE", rgb(255, 120, 110)},
+                               {"PLAYER 1 WINS!", rgb(120, 200, 255)},
+                               {"PLAYER 2 WINS!", rgb(255, 140, 120)},
+                               {"DRAW", kWhite}};
     controller->p1FormationButton = p1Formation;
     controller->p2FormationButton = p2Formation;
     controller->gameStatusPlane = result.gameStatusPlane;

@@ -1,0 +1,326 @@
+// The match controller after a flick, after a goal, its league rules and the end of the match.
+#include "game/match/GlobalGameManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Text.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "game/progression/LeaguesManager.h"
+#include "game/progression/PrefKeys.h"
+#include "game/progression/XpManager.h"
+#include "services/rooms/RealtimeService.h"
+
+using eng::PlayerPrefs;
+
+namespace {
+
+void setActive(eng::GameObject* object, bool active) {
+    if (object) {
+        object->setActive(active);
+    }
+}
+
+bool isSet(const char* key) {
+    return PlayerPrefs::getInt(key) == 1;
+}
+
+void moveToWorldX(eng::GameObject* object, float x) {
+    if (object) {
+        eng::Vec3 p = object->transform().position();
+        object->transform().setPosition({x, p.y, p.z});
+    }
+}
+
+} // namespace
+
+void GlobalGameManager::managePostShoot(const std::string& _shootBy) {
+    startRoutine(postShootSequence(_shootBy));
+}
+
+eng::Routine GlobalGameManager::postShootSequence(std::string shootBy) {
+    shootHappened = true;
+    float t = 0;
+    while (t < timeStepToAdvanceRound) {
+        t += eng::Time::deltaTime();
+        if (goalHappened) {
+            co_return; // the goal sequence decides the next turn
+        }
+        co_await eng::nextFrame();
+    }
+    if (shootBy == "Player") {
+        round = 2;
+    } else if (shootBy == "Player_2" || shootBy == "Opponent") {
+        round = 1;
+    }
+    if (isPenaltyKick) {
+        setDestinationForPenaltyMode();
+        walkPenaltySides();
+        setBallTrail(false);
+        resetBall(penaltyKickBallPosition);
+    }
+    co_await eng::waitSeconds(0.5f);
+    roundTurnManager();
+}
+
+void GlobalGameManager::sendPostShootEvent(const std::string& shoot_by) {
+    eng::Log::info("sending post shoot event by : " + shoot_by);
+    if (auto* service = RealtimeService::instance()) {
+        service->raiseEvent(postShoot_evCode, RealtimeList{RealtimeValue(shoot_by)});
+    }
+}
+
+void GlobalGameManager::managePostGoal(const std::string& _goalBy) {
+    if (goalHappened) {
+        return; // a second trigger for the same goal
+    }
+    startRoutine(postGoalSequence(_goalBy));
+}
+
+eng::Routine GlobalGameManager::postGoalSequence(std::string goalBy) {
+    goalHappened = true;
+    shootHappened = false;
+    if (goalBy == "Player") {
+        ++playerGoals;
+        round = 2;
+    } else if (goalBy == "Opponent") {
+        ++opponentGoals;
+        round = 1;
+    }
+    if (!goalHappenedSfx.empty()) {
+        auto pick = static_cast<size_t>(eng::Random::range(0, static_cast<int>(goalHappenedSfx.size()) - 1));
+        audio_->playOneShot(goalHappenedSfx[pick], 1);
+    }
+    commentary("Goal", 1);
+
+    co_await goalBanner();
+
+    if (isPenaltyKick) {
+        setDestinationForPenaltyMode();
+        walkPenaltySides();
+    } else {
+        walkTeamsBack();
+    }
+    setBallTrail(false);
+    resetBall(isPenaltyKick ? penaltyKickBallPosition : ballStartingPosition);
+
+    co_await eng::waitSeconds(1);
+    setBallTrail(true);
+    checkForWinRules();
+
+    co_await eng::waitSeconds(2);
+    if (playerGoals > goalLimit || opponentGoals > goalLimit) {
+        gameIsFinished = true;
+        manageGameFinishState();
+    } else {
+        goalHappened = false;
+        roundTurnManager();
+        playSfx(startWistle);
+    }
+}
+
+eng::Routine GlobalGameManager::goalBanner() {
+    if (!goalPlane) {
+        co_return;
+    }
+    eng::GameObject* banner =
+        eng::Prefabs::instantiate(goalPlane, {30, 0, -2}, eng::Quat::angleAxis(180, {0, 1, 0}));
+    auto slide = [banner](float from, float to) -> eng::Routine {
+        for (float t = 0; t < 1;) {
+            t += eng::Time::deltaTime() * 2;
+            banner->transform().setPosition({eng::smoothstep(from, to, t), 0, -2});
+            co_await eng::nextFrame();
+        }
+    };
+    co_await slide(30, 0);
+    co_await eng::waitSeconds(0.75f);
+    co_await slide(0, -30);
+    startRoutine([](eng::GameObject* done) -> eng::Routine {
+        co_await eng::waitSeconds(1.5f);
+        eng::GameObject::destroy(done);
+    }(banner));
+}
+
+void GlobalGameManager::resetBall(eng::Vec3 position) {
+    if (!ball) {
+        return;
+    }
+    if (auto* body = ball->getComponent<eng::Rigidbody>()) {
+        body->setVelocity({});
+        body->setAngularVelocity(0);
+    }
+    ball->transform().setPosition(position);
+}
+
+void GlobalGameManager::checkForWinRules() {
+    if (isPenaltyKick || isSet(prefkeys::IsTournament) || gameMode != 0 || !isSet(prefkeys::IsLeague)) {
+        return;
+    }
+    eng::Log::info("Checking single-player rule conditions...");
+    eng::Log::info(eng::cat("LeagueRuleID: ", LeagueRuleID));
+    leagueRule(LeagueRuleID);
+}
+
+void GlobalGameManager::leagueRule(int rule) {
+    bool met = false;
+    switch (rule) {
+    case 1:
+    case 2:
+    case 3:
+        if (playerGoals == rule) {
+            met = true;
+        } else if (opponentGoals == rule) {
+            gameIsFinished = true;
+            manageGameFinishState();
+        }
+        break;
+    case 4: met = opponentGoals == 0 && playerGoals >= 1 && gameTimer <= 0; break;
+    case 8: met = playerGoals >= opponentGoals + 2 && gameTimer <= 0; break;
+    default: break; // 0 is a normal match; 5 compares a unit name no unit has
+    }
+    if (met) {
+        globalRulePassResult = true;
+        gameIsFinished = true;
+        manageGameFinishState();
+    }
+}
+
+void GlobalGameManager::manageGameFinishState() {
+    if (finishHandled_) {
+        return;
+    }
+    finishHandled_ = true;
+    if (isOnline && _connectionLost && !_weDisconnected) {
+        setActive(disconnectedPlane, true);
+        return;
+    }
+    playSfx(finishWistle);
+    eng::Log::info("GAME IS FINISHED.");
+    setActive(gameStatusPlane, true);
+
+    if (gameMode == 1) {
+        if (playerGoals > opponentGoals) {
+            eng::Log::info("Player 1 is the winner!!");
+            showStatus(2);
+        } else if (playerGoals == opponentGoals) {
+            eng::Log::info("(Two-Player) We have a Draw!");
+            showStatus(4);
+        } else {
+            eng::Log::info("Player 2 is the winner!!");
+            showStatus(3);
+        }
+        return;
+    }
+    if (isOnline) {
+        setActive(summaryBtn, true);
+        setActive(teamUpgradeButtonUI, false);
+        setActive(restartBtn, false);
+        setActive(menuBtn, false);
+        setActive(rematchBtn, !opponentDisconnected);
+        setActive(newOnlineMatchBtn, true);
+    }
+    payResult();
+}
+
+void GlobalGameManager::payResult() {
+    const bool tournament = isSet(prefkeys::IsTournament);
+    if (playerGoals > goalLimit || playerGoals > opponentGoals || (isOnline && opponentDisconnected)) {
+        eng::Log::info("Player 1 is the winner!!");
+        matchResult = 1;
+        showStatus(0);
+        int wins = PlayerPrefs::getInt(prefkeys::PlayerNormalWins);
+        int money = PlayerPrefs::getInt(prefkeys::PlayerMoney);
+        awardedXp += XpManager::normalWinXp;
+        sceneToLoadByMenuButton = "LeagueSelection";
+        if (isSet(prefkeys::IsLeague)) {
+            int prize = static_cast<int>(
+                LeaguesManager::getLeaguesSettings(PlayerPrefs::getInt(prefkeys::LeagueRuleID)).x);
+            eng::Log::info(eng::cat("LeagueRuleBeatPrize: ", prize));
+            money += prize;
+        }
+        PlayerPrefs::setInt(prefkeys::PlayerNormalWins, wins + 1);
+        PlayerPrefs::setInt(prefkeys::PlayerMoney, money + normalWinPrize + (isOnline ? onlineWinPrize : 0));
+        if (tournament) {
+            if (!isPenaltyKick) {
+                setActive(restartBtn, false);
+                setActive(menuBtn, false);
+            }
+            setActive(restartBtn, false);
+            PlayerPrefs::setInt(prefkeys::TorunamentMatchResult, 1);
+            PlayerPrefs::setInt(prefkeys::TorunamentLevel,
+                                PlayerPrefs::getInt(prefkeys::TorunamentLevel) + 1);
+            PlayerPrefs::setInt(prefkeys::PlayerTournamentWins,
+                                PlayerPrefs::getInt(prefkeys::PlayerTournamentWins) + 1);
+            awardedXp += XpManager::tournamentWinXp;
+            PlayerPrefs::setInt(prefkeys::PlayerMoney,
+                                PlayerPrefs::getInt(prefkeys::PlayerMoney) + tournamentWinPrize);
+            setActive(continueTournamentBtn, true);
+            if (isPenaltyKick) {
+                moveToWorldX(menuBtn, 0);
+            }
+        }
+    } else if (opponentGoals > goalLimit || opponentGoals > playerGoals) {
+        matchResult = 0;
+        eng::Log::info("CPU is the winner!!");
+        showStatus(1);
+        normalWinPrize = 0;
+        sceneToLoadByMenuButton = "LeagueSelection";
+        if (tournament) {
+            PlayerPrefs::setInt(prefkeys::TorunamentMatchResult, 0);
+            PlayerPrefs::setInt(prefkeys::TorunamentLevel,
+                                PlayerPrefs::getInt(prefkeys::TorunamentLevel) + 1);
+            setActive(continueTournamentBtn, true);
+            setActive(restartBtn, false);
+            setActive(menuBtn, false);
+        }
+        if (isOnline) {
+            int money = PlayerPrefs::getInt(prefkeys::PlayerMoney);
+            if (money >= onlineLoseCoin) {
+                PlayerPrefs::setInt(prefkeys::PlayerMoney, money - onlineLoseCoin);
+            }
+            awardedXp -= XpManager::onlineLoseXp;
+        }
+        if (isPenaltyKick && menuBtn) {
+            eng::Vec3 p = menuBtn->transform().localPosition();
+            menuBtn->transform().setLocalPosition({-0.067f, p.y, p.z});
+        }
+    } else {
+        matchResult = 2;
+        eng::Log::info("(Single Player) We have a Draw!");
+        showStatus(4);
+        normalWinPrize = 0;
+        commentary("MatchTie", 1);
+        if (tournament) {
+            if (restartBtn) {
+                restartBtn->setActive(false);
+                if (isPenaltyKick) {
+                    moveToWorldX(menuBtn, 0);
+                }
+            }
+            setActive(continueTournamentBtn, false);
+            setActive(menuBtn, false);
+            setActive(penaltyBtn, true);
+        }
+    }
+}
+
+void GlobalGameManager::setBallTrail(bool) {}
+
+void GlobalGameManager::walkTeamsBack() {}
+
+void GlobalGameManager::walkPenaltySides() {}
+
+void GlobalGameManager::showStatus(int picture) {
+    if (!statusTextureObject || picture < 0 || picture >= static_cast<int>(statusModes.size())) {
+        return;
+    }
+    const auto& status = statusModes[static_cast<size_t>(picture)];
+    if (auto* text = statusTextureObject->getComponentInChildren<eng::TextMesh>()) {
+        text->text = status.text;
+        text->material.colour = status.colour;
+    }
+}
