@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 
@@ -45,13 +46,20 @@ std::string checkArguments(const ScriptedInput::Action& action) {
         float v = 0;
         bool screen = a.size() == 2 && parseFloat(a[0], v) && parseFloat(a[1], v);
         bool world = a.size() == 3 && a[0] == "world" && parseFloat(a[1], v) && parseFloat(a[2], v);
-        return screen || world ? "" : "expects X Y or world X Y";
+        return screen || world ? "" : action.verb + " expects X Y or world X Y";
     }
     if (keyVerbs.count(action.verb)) {
-        return action.args.size() == 1 ? "" : "expects one key name";
+        return action.args.size() == 1 ? "" : action.verb + " expects one key name";
     }
     if (action.verb == "tap") {
-        return action.args.size() == 1 ? "" : "expects one object name";
+        return action.args.size() == 1 ? "" : "tap expects one object name";
+    }
+    if (action.verb == "drag") {
+        const auto& a = action.args;
+        float v = 0;
+        bool ok =
+            a.size() == 4 && parseFloat(a[1], v) && parseFloat(a[2], v) && parseFloat(a[3], v) && v >= 0;
+        return ok ? "" : "drag expects NAME X Y HOLD-SECONDS";
     }
     return "unknown action '" + action.verb + "'";
 }
@@ -73,8 +81,10 @@ std::optional<ScriptedInput> ScriptedInput::parse(const std::string& text, std::
         }
         Action action;
         action.line = number;
-        float time = 0;
-        if (!parseFloat(timeText, time) || time < 0) {
+        std::istringstream timeIn(timeText);
+        double time = 0;
+        timeIn >> time;
+        if (timeIn.fail() || !timeIn.eof() || time < 0) {
             error = "line " + std::to_string(number) + ": '" + timeText + "' is not a time in seconds";
             return std::nullopt;
         }
@@ -87,7 +97,7 @@ std::optional<ScriptedInput> ScriptedInput::parse(const std::string& text, std::
             action.args.push_back(word);
         }
         if (auto problem = checkArguments(action); !problem.empty()) {
-            error = "line " + std::to_string(number) + ": " + action.verb + " " + problem;
+            error = "line " + std::to_string(number) + ": " + problem;
             return std::nullopt;
         }
         script.add(std::move(action));
@@ -127,6 +137,34 @@ std::vector<InputEvent> ScriptedInput::eventsUntil(double now) {
     return out;
 }
 
+void ScriptedInput::scheduleDrag(const Action& action, std::vector<InputEvent>& out) {
+    constexpr int kMoveSteps = 6;
+    constexpr double kMoveSeconds = 0.2;
+    GameObject* target = GameObject::find(action.args[0]);
+    Camera* camera = Camera::main();
+    if (!target || !camera) {
+        Log::error("Script line " + std::to_string(action.line) + ": no active object '" + action.args[0] +
+                   "' to drag");
+        return;
+    }
+    float x = 0, y = 0, hold = 0;
+    parseFloat(action.args[1], x);
+    parseFloat(action.args[2], y);
+    parseFloat(action.args[3], hold);
+    Vec3 from = camera->worldToScreenPoint(target->transform().position());
+    Vec3 to = camera->worldToScreenPoint({x, y, kPitchDepth});
+    out.push_back(InputEvent{InputEvent::Type::PointerDown, 0, {from.x, from.y}, Key::Other});
+    // The path is fixed now, in screen pixels, so the unit's own movement cannot bend it.
+    auto screenAction = [&action](double time, const char* verb, Vec3 at) {
+        return Action{time, verb, {toText(at.x), toText(at.y)}, action.line};
+    };
+    for (int step = 1; step <= kMoveSteps; ++step) {
+        float t = static_cast<float>(step) / kMoveSteps;
+        add(screenAction(action.time + kMoveSeconds * t, "move", Vec3::lerp(from, to, t)));
+    }
+    add(screenAction(action.time + kMoveSeconds + hold, "up", to));
+}
+
 void ScriptedInput::perform(const Action& action, std::vector<InputEvent>& out) {
     using Type = InputEvent::Type;
     if (action.verb == "down" || action.verb == "move" || action.verb == "up") {
@@ -138,6 +176,8 @@ void ScriptedInput::perform(const Action& action, std::vector<InputEvent>& out) 
                     : action.verb == "move" ? Type::PointerMove
                                             : Type::PointerUp;
         out.push_back(InputEvent{type, 0, *position, Key::Other});
+    } else if (action.verb == "drag") {
+        scheduleDrag(action, out);
     } else if (action.verb == "tap") {
         GameObject* target = GameObject::find(action.args[0]);
         Camera* camera = Camera::main();

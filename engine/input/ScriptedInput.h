@@ -16,6 +16,8 @@ namespace eng {
 //   down|move|up X Y             pointer (finger 0) at a screen pixel, origin bottom-left
 //   down|move|up world X Y       pointer over a world point on the pitch plane (z = -0.5)
 //   tap NAME                     press and, one frame later, release over a named object
+//   drag NAME X Y T              press on the centre of the named object, move within 0.2 s to the
+//                                world point (X, Y) of the pitch plane, hold there T s, release
 //   key NAME                     press and, one frame later, release a key (P, R, W, L, Escape, ...)
 //   keydown|keyup NAME           press or release a key
 class ScriptedInput {
@@ -38,6 +40,7 @@ class ScriptedInput {
 
   private:
     void perform(const Action& action, std::vector<InputEvent>& out);
+    void scheduleDrag(const Action& action, std::vector<InputEvent>& out);
     std::deque<Action> actions_;
     std::vector<InputEvent> followUps_;
 };
