@@ -9,6 +9,7 @@
 #include "game/scenes/AimingBuilder.h"
 #include "game/scenes/BallBuilder.h"
 #include "game/scenes/CommentatorBuilder.h"
+#include "game/scenes/PausePanelBuilder.h"
 #include "game/scenes/PitchBuilder.h"
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
@@ -107,15 +108,17 @@ ResultScreen buildResultScreen() {
     screen.restartBtn = panelButton("RestartBtn", -0.3f, -0.3f, "Restart");
     screen.menuBtn = panelButton("MenuBtn", 0.0f, -0.3f, "Menu");
     screen.summaryBtn = panelButton("SummaryBtn", 0.3f, -0.3f, "Summary");
-    screen.teamUpgradeButtonUI = panelButton("TeamUpgradeBtn", 0.3f, -0.42f, "Upgrade");
+    screen.teamUpgradeButtonUI = panelButton("TeamUpgradeButton", 0.3f, -0.42f, "Upgrade");
     screen.rematchBtn = panelButton("RematchBtn", -0.3f, -0.42f, "Rematch");
-    screen.newOnlineMatchBtn = panelButton("NewOnlineMatchBtn", 0.0f, -0.42f, "New match");
+    screen.newOnlineMatchBtn = panelButton("newOnlineMatchBtn", 0.0f, -0.42f, "New match");
     screen.penaltyBtn = panelButton("PenaltyBtn", 0.0f, -0.18f, "Penalties");
     screen.continueTournamentBtn =
         scenekit::button("ContinueTournamentBtn", {0, -4.2f, z - 0.1f}, {3.5f, 1, 1}, kButton, "Continue");
     screen.disconnectedPlane = scenekit::quad("DisconnectedPlane", {0, 0, z - 0.2f}, {14, 6, 1}, kPanel);
-    scenekit::text("DisconnectedText", {0, 0, -0.01f}, 0.12f, kWhite, "Connection lost",
+    scenekit::text("DisconnectedText", {0, 0.15f, -0.01f}, 0.12f, kWhite, "Connection lost",
                    eng::TextAnchor::MiddleCenter, screen.disconnectedPlane);
+    scenekit::button("DisconnectionMenuBtn", {0, -0.25f, -0.02f}, {0.25f, 0.16f, 1}, kButton, "Menu",
+                     screen.disconnectedPlane);
     screen.disconnectedPlane->setActive(false);
     for (auto* hiddenUntilNeeded : {screen.rematchBtn, screen.newOnlineMatchBtn, screen.penaltyBtn}) {
         hiddenUntilNeeded->setActive(false);
@@ -158,14 +161,16 @@ void buildMatch(bool penalty) {
     buildBall();
     buildCommentator();
     buildAimingGraphics();
+    buildPausePanels(hud.pauseButton);
 
     auto* tutorial =
         scenekit::text("TutorialObject", {0, -3, -2}, 0.6f, kWhite, "Drag back from a unit and let go");
     auto* p1Formation =
-        scenekit::button("P1-FormationBtn", {-12.6f, pitch::touchTop + 1.05f, pitch::hudDepth},
+        scenekit::button("P1-newFormationButton", {-12.6f, pitch::touchTop + 1.05f, pitch::hudDepth},
                          {2.2f, 0.9f, 1}, kButton, "Formation");
-    auto* p2Formation = scenekit::button("P2-FormationBtn", {12.6f, pitch::touchTop + 1.05f, pitch::hudDepth},
-                                         {2.2f, 0.9f, 1}, kButton, "Formation");
+    auto* p2Formation =
+        scenekit::button("P2-newFormationButton", {12.6f, pitch::touchTop + 1.05f, pitch::hudDepth},
+                         {2.2f, 0.9f, 1}, kButton, "Formation");
 
     auto* controllerObject = scenekit::object("GameController", "GameController", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();

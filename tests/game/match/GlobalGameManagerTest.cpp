@@ -121,7 +121,7 @@ TEST_F(GlobalGameManagerTest, ModesSwitchOffTheUnusedSide) {
     load();
     EXPECT_TRUE(eng::GameObject::findGameObjectsWithTag("Player_2").empty());
     EXPECT_EQ(eng::GameObject::findGameObjectsWithTag("Opponent").size(), 5u);
-    EXPECT_EQ(eng::GameObject::find("P2-FormationBtn"), nullptr);
+    EXPECT_EQ(eng::GameObject::find("P2-newFormationButton"), nullptr);
 
     PlayerPrefs::setInt(prefkeys::GameMode, 1);
     load();

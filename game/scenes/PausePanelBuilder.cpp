@@ -1,0 +1,7 @@
+#include "game/scenes/PausePanelBuilder.h"
+
+namespace scenes {
+
+void buildPausePanels(eng::GameObject*) {}
+
+} // namespace scenes
