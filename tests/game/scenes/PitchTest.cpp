@@ -26,7 +26,6 @@ class PitchTest : public MatchFixture {
         ball_ = eng::GameObject::findWithTag("ball");
         probe_ = ball_->addComponent<TriggerProbe>();
         body_ = ball_->getComponent<eng::Rigidbody>();
-        body_->drag = 0; // a steady roll makes the paths exact
     }
 
     void roll(eng::Vec3 from, eng::Vec3 velocity, double secondsToRun) {
@@ -64,9 +63,9 @@ TEST_F(PitchTest, GoalTriggersCoverTheMouthsAndCountEachEntryOnce) {
 }
 
 TEST_F(PitchTest, BallReboundsFromTheBordersAndStaysOnThePitch) {
-    roll({6, 4, -0.5f}, {0, 10, 0}, 0.6);
+    roll({6, 4, -0.5f}, {0, 10, 0}, 1.0);
     EXPECT_LT(body_->velocity().y, 0) << "came back from the top border";
-    roll({6, -4, -0.5f}, {0, -10, 0}, 0.6);
+    roll({6, -4, -0.5f}, {0, -10, 0}, 1.0);
     EXPECT_GT(body_->velocity().y, 0) << "came back from the bottom border";
     roll({8, 5, -0.5f}, {10, 0, 0}, 1.0);
     EXPECT_LT(body_->velocity().x, 0) << "came back from the end board beside the goal";
