@@ -2,21 +2,20 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/time/Time.h"
 
 #include <cmath>
 
 namespace eng {
 
-long long HeadlessRunner::run(Engine& engine, ScriptedInput* script, const Limits& limits) {
+long long HeadlessRunner::run(Engine& engine, const InputSource& input, const Limits& limits) {
     double limit = limits.seconds.value_or(limits.safetySeconds);
     auto frames = static_cast<long long>(std::llround(limit / kFrameSeconds));
     long long done = 0;
     for (; done < frames && !engine.quitRequested(); ++done) {
         std::vector<InputEvent> events;
-        if (script) {
-            events = script->eventsUntil(Time::unscaledTime() + kFrameSeconds);
+        if (input) {
+            events = input(Time::unscaledTime() + kFrameSeconds);
         }
         engine.runFrame(kFrameSeconds, events);
         if (limits.stopWhen && limits.stopWhen()) {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/input/Input.h"
+
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace eng {
 
 class Engine;
-class ScriptedInput;
 
 // Runs frames of a fixed length without window or sound, so the same seed and input repeat frame for frame.
 class HeadlessRunner {
@@ -19,8 +21,11 @@ class HeadlessRunner {
         double safetySeconds = 3600;    // never run longer than this without a stop
     };
 
+    // Input of the frame that ends at the given unscaled time (a script, a bot, or both).
+    using InputSource = std::function<std::vector<InputEvent>(double frameEnd)>;
+
     // Returns the number of frames run.
-    static long long run(Engine& engine, ScriptedInput* script, const Limits& limits);
+    static long long run(Engine& engine, const InputSource& input, const Limits& limits);
 };
 
 } // namespace eng

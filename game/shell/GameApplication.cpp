@@ -13,6 +13,7 @@
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MatchStateDump.h"
 #include "game/scenes/BuildList.h"
+#include "game/shell/AutoplayBot.h"
 #include "game/shell/LanguageManager.h"
 
 #include <fstream>
@@ -95,7 +96,21 @@ int runGame(const eng::CommandLine& options) {
         if (options.untilFinished) {
             limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
         }
-        eng::HeadlessRunner::run(engine, script ? &*script : nullptr, limits);
+        AutoplayBot bot;
+        eng::HeadlessRunner::run(
+            engine,
+            [&](double frameEnd) {
+                std::vector<eng::InputEvent> events;
+                if (script) {
+                    events = script->eventsUntil(frameEnd);
+                }
+                if (options.autoplay) {
+                    auto played = bot.eventsUntil(frameEnd);
+                    events.insert(events.end(), played.begin(), played.end());
+                }
+                return events;
+            },
+            limits);
     } else if (int failed = runWindowed(engine, options)) {
         return failed;
     }

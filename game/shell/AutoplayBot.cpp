@@ -1,0 +1,92 @@
+#include "game/shell/AutoplayBot.h"
+
+#include "engine/core/Text.h"
+#include "engine/scene/GameObject.h"
+#include "game/match/GlobalGameManager.h"
+#include "game/pitch/playerController.h"
+#include "game/scenes/PitchLayout.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kThinkSeconds = 0.8; // a turn starts; the bot looks before it flicks
+constexpr float kHoldSeconds = 0.25f; // how long the aim is held before letting go
+constexpr float kPullBack = 3.2f;     // beyond the longest drag that counts: full strength
+constexpr float kContactGap = 1.2f;   // unit radius plus ball radius, roughly
+
+float radiusOf(const eng::GameObject& piece) {
+    return piece.transform().lossyScale().x * 0.5f;
+}
+
+} // namespace
+
+bool AutoplayBot::mayFlick() const {
+    using G = GlobalGameManager;
+    return G::playersTurn && playerController::canShoot && !G::shootHappened && !G::goalHappened &&
+           !G::gameIsFinished;
+}
+
+AutoplayBot::Shot AutoplayBot::chooseShot() {
+    eng::GameObject* ball = eng::GameObject::findWithTag("ball");
+    if (!ball) {
+        return {};
+    }
+    const eng::Vec3 goal{pitch::goalLineX + 0.5f, pitch::centreY, pitch::unitDepth};
+    const eng::Vec3 ballAt = ball->transform().position();
+    const eng::Vec3 ballRun = (goal - ballAt).normalized();
+
+    Shot best;
+    float bestScore = std::numeric_limits<float>::max();
+    for (auto* unit : eng::GameObject::findGameObjectsWithTag("Player")) {
+        const eng::Vec3 unitAt = unit->transform().position();
+        const float gap = radiusOf(*unit) + radiusOf(*ball);
+        // the unit must meet the ball on the side away from the goal
+        const eng::Vec3 contact = ballAt - ballRun * (gap > 0 ? gap : kContactGap);
+        eng::Vec3 run = contact - unitAt;
+        run.z = 0;
+        const float distance = run.length();
+        if (distance < 1e-3f) {
+            continue;
+        }
+        run = run / distance;
+        const float cut = std::acos(std::clamp(eng::Vec3::dot(run, ballRun), -1.0f, 1.0f));
+        // straight runs first, then short ones; a unit in front of the ball can only chip it back
+        const float score = cut * 4 + distance * 0.15f + (cut > 1.3f ? 10.0f : 0.0f);
+        if (score < bestScore) {
+            bestScore = score;
+            best = {unit, run};
+        }
+    }
+    return best;
+}
+
+std::vector<eng::InputEvent> AutoplayBot::eventsUntil(double now) {
+    if (now < busyUntil_) {
+        return drag_.eventsUntil(now);
+    }
+    if (!mayFlick()) {
+        turnSeenAt_ = -1;
+        return drag_.eventsUntil(now);
+    }
+    if (turnSeenAt_ < 0) {
+        turnSeenAt_ = now;
+    }
+    if (now - turnSeenAt_ < kThinkSeconds) {
+        return {};
+    }
+    Shot shot = chooseShot();
+    if (!shot.unit) {
+        return {};
+    }
+    // Drag back from the unit: it is flicked away from the finger, along the chosen run.
+    eng::Vec3 finger = shot.unit->transform().position() - shot.direction * kPullBack;
+    drag_.add({now,
+               "drag",
+               {shot.unit->name(), eng::toText(finger.x), eng::toText(finger.y), eng::toText(kHoldSeconds)},
+               0});
+    busyUntil_ = now + 0.2 + kHoldSeconds + 0.1;
+    turnSeenAt_ = -1;
+    return drag_.eventsUntil(now);
+}
