@@ -10,6 +10,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "game/match/BallManager.h"
+#include "game/match/BallTrail.h"
+#include "game/pitch/playerController.h"
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/XpManager.h"
@@ -179,6 +182,12 @@ void GlobalGameManager::leagueRule(int rule) {
         }
         break;
     case 4: met = opponentGoals == 0 && playerGoals >= 1 && gameTimer <= 0; break;
+    case 6:
+        met = playerController::lastShooterTag == "Player" && BallManager::ballShootPosition.x <= -0.5f;
+        break;
+    case 7:
+        met = playerController::lastShooterTag == "Player" && BallManager::lastHittedUnitTag == "Opponent";
+        break;
     case 8: met = playerGoals >= opponentGoals + 2 && gameTimer <= 0; break;
     default: break; // 0 is a normal match; 5 compares a unit name no unit has
     }
@@ -308,7 +317,11 @@ void GlobalGameManager::payResult() {
     }
 }
 
-void GlobalGameManager::setBallTrail(bool) {}
+void GlobalGameManager::setBallTrail(bool on) {
+    if (auto* trail = ball ? ball->getComponent<BallTrail>() : nullptr) {
+        trail->setEmitting(on);
+    }
+}
 
 void GlobalGameManager::walkTeamsBack() {}
 

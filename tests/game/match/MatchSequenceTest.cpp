@@ -1,4 +1,6 @@
 #include "engine/render/Renderer.h"
+#include "game/match/BallManager.h"
+#include "game/pitch/playerController.h"
 #include "game/progression/PrefKeys.h"
 #include "tests/support/MatchFixture.h"
 
@@ -98,6 +100,33 @@ TEST_F(MatchSequenceTest, LeagueRulesAreTestsOfTheStateAtTheCheck) {
             << "rule " << c.rule << " " << c.playerGoals << "-" << c.opponentGoals;
         EXPECT_EQ(G::globalRulePassResult, c.met)
             << "rule " << c.rule << " " << c.playerGoals << "-" << c.opponentGoals;
+    }
+}
+
+TEST_F(MatchSequenceTest, RulesSixAndSevenReadTheLastFlickAndTheLastTouch) {
+    struct Case {
+        int rule;
+        const char* shooterTag;
+        float shootX;
+        const char* toucher;
+        bool met;
+    };
+    const Case cases[] = {
+        {6, "Player", -3, "Player", true},    {6, "Player", 2, "Player", false},
+        {6, "Player_2", -3, "Player", false}, {7, "Player", 5, "Opponent", true},
+        {7, "Player", 5, "Player", false},    {7, "", 5, "Opponent", false},
+    };
+    PlayerPrefs::setInt(prefkeys::IsLeague, 1);
+    for (const auto& c : cases) {
+        PlayerPrefs::setInt(prefkeys::LeagueRuleID, c.rule);
+        auto& controller = load();
+        playerController::lastShooterTag = c.shooterTag;
+        BallManager::ballShootPosition = {c.shootX, 0, -0.5f};
+        BallManager::lastHittedUnitTag = c.toucher;
+        G::playerGoals = 1;
+        controller.checkForWinRules();
+        EXPECT_EQ(G::globalRulePassResult, c.met)
+            << "rule " << c.rule << " " << c.shooterTag << " " << c.shootX;
     }
 }
 

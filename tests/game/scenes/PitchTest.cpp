@@ -23,6 +23,12 @@ class PitchTest : public MatchFixture {
     void SetUp() override {
         MatchFixture::SetUp();
         load();
+        // the pitch alone: the units would stand in the ball's way
+        for (const char* tag : {"Player", "Player_2", "Opponent"}) {
+            for (auto* unit : eng::GameObject::findGameObjectsWithTag(tag)) {
+                unit->setActive(false);
+            }
+        }
         ball_ = eng::GameObject::findWithTag("ball");
         probe_ = ball_->addComponent<TriggerProbe>();
         body_ = ball_->getComponent<eng::Rigidbody>();
