@@ -55,6 +55,7 @@ eng::GameObject* button(const std::string& name, eng::Vec3 position, eng::Vec3 s
     auto* created = quad(name, position, {size.x, size.y, 1}, colour, parent);
     auto* collider = created->addComponent<eng::BoxCollider>();
     collider->size = {1, 1, 0.2f};
+    collider->isTrigger = true; // the pointer's ray finds it; pieces on the pitch pass under it
     if (!label.empty()) {
         auto* caption = text(name + "-Label", {0, 0, -0.01f}, 0.5f, rgb(255, 255, 255), label,
                              eng::TextAnchor::MiddleCenter, created);
