@@ -1,6 +1,7 @@
 #include "game/shell/AutoplayBot.h"
 
 #include "engine/core/Text.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/pitch/playerController.h"
@@ -40,10 +41,14 @@ AutoplayBot::Shot AutoplayBot::chooseShot() {
     Shot best;
     float bestScore = std::numeric_limits<float>::max();
     for (auto* unit : eng::GameObject::findGameObjectsWithTag("Player")) {
+        auto* collider = unit->getComponent<eng::SphereCollider>();
+        if (!collider || !collider->enabled) {
+            continue; // walking to its place: the press would not find it
+        }
         const eng::Vec3 unitAt = unit->transform().position();
         const float gap = radiusOf(*unit) + radiusOf(*ball);
         // the unit must meet the ball on the side away from the goal
-        const eng::Vec3 contact = ballAt - ballRun * (gap > 0 ? gap : kContactGap);
+        const eng::Vec3 contact = ballAt - ballRun * gap;
         eng::Vec3 run = contact - unitAt;
         run.z = 0;
         const float distance = run.length();
@@ -53,7 +58,7 @@ AutoplayBot::Shot AutoplayBot::chooseShot() {
         run = run / distance;
         const float cut = std::acos(std::clamp(eng::Vec3::dot(run, ballRun), -1.0f, 1.0f));
         // straight runs first, then short ones; a unit in front of the ball can only chip it back
-        const float score = cut * 4 + distance * 0.15f + (cut > 1.3f ? 10.0f : 0.0f);
+        const float score = cut * 3 + distance * 0.4f + (cut > 1.3f ? 10.0f : 0.0f);
         if (score < bestScore) {
             bestScore = score;
             best = {unit, run};
