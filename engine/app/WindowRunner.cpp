@@ -47,6 +47,10 @@ std::optional<std::string> WindowRunner::run(Engine& engine, const Options& opti
         last = now;
         bool lastFrame =
             options.seconds && std::chrono::duration<double>(now - start).count() >= *options.seconds;
+        if (options.extraInput) {
+            auto extra = options.extraInput(std::chrono::duration<double>(now - start).count());
+            events.insert(events.end(), extra.begin(), extra.end());
+        }
         engine.runFrame(delta, events);
         if (lastFrame && !screenshotPath.empty() && !renderer.saveScreenshot(screenshotPath)) {
             failure = cat("Cannot write the screenshot ", screenshotPath);

@@ -2,8 +2,10 @@
 
 #include "engine/app/Window.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -17,6 +19,8 @@ class WindowRunner {
         Window::Options window;
         std::optional<double> seconds; // stop after this much real time
         std::string screenshot;        // written from the last frame when `seconds` ends the run
+        // Input added to the window's own each frame (a script, a bot), by real seconds since the start.
+        std::function<std::vector<InputEvent>(double)> extraInput;
     };
 
     // Returns when the window is closed, the engine asks to quit or the time is up; an error text when

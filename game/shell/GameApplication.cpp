@@ -37,13 +37,15 @@ bool writeDump(const std::string& target) {
     return true;
 }
 
-int runWindowed(eng::Engine& engine, const eng::CommandLine& options) {
+int runWindowed(eng::Engine& engine, const eng::CommandLine& options,
+                std::function<std::vector<eng::InputEvent>(double)> input) {
     eng::Screenshot::setDataFolder(options.dataDir.string());
     eng::AudioDevice::open();
     engine.setFrameStartHook(eng::AudioDevice::update);
     eng::WindowRunner::Options window;
     window.seconds = options.seconds;
     window.screenshot = options.screenshot ? options.screenshot->string() : "";
+    window.extraInput = std::move(input);
     auto failure = eng::WindowRunner::run(engine, window);
     engine.setFrameStartHook({});
     eng::AudioDevice::close();
@@ -90,28 +92,27 @@ int runGame(const eng::CommandLine& options) {
         return 2;
     }
 
+    // Scripted and bot input reach the match the same way in a window and headless.
+    AutoplayBot bot;
+    auto input = [&](double now) {
+        std::vector<eng::InputEvent> events;
+        if (script) {
+            events = script->eventsUntil(now);
+        }
+        if (options.autoplay) {
+            auto played = bot.eventsUntil(now);
+            events.insert(events.end(), played.begin(), played.end());
+        }
+        return events;
+    };
     if (options.headless) {
         eng::HeadlessRunner::Limits limits;
         limits.seconds = options.seconds;
         if (options.untilFinished) {
             limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
         }
-        AutoplayBot bot;
-        eng::HeadlessRunner::run(
-            engine,
-            [&](double frameEnd) {
-                std::vector<eng::InputEvent> events;
-                if (script) {
-                    events = script->eventsUntil(frameEnd);
-                }
-                if (options.autoplay) {
-                    auto played = bot.eventsUntil(frameEnd);
-                    events.insert(events.end(), played.begin(), played.end());
-                }
-                return events;
-            },
-            limits);
-    } else if (int failed = runWindowed(engine, options)) {
+        eng::HeadlessRunner::run(engine, input, limits);
+    } else if (int failed = runWindowed(engine, options, input)) {
         return failed;
     }
 
