@@ -1,7 +1,121 @@
 #include "game/scenes/PausePanelBuilder.h"
 
-namespace scenes {
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "game/match/PauseManager.h"
+#include "game/scenes/PitchLayout.h"
+#include "game/scenes/SceneKit.h"
+#include "game/shell/Translator.h"
 
-void buildPausePanels(eng::GameObject*) {}
+using eng::GameObject;
+using eng::Vec3;
+using eng::Vec4;
+using scenekit::rgb;
+
+namespace scenes {
+namespace {
+
+constexpr Vec4 kPanel = rgb(18, 26, 38, 0.96f);
+constexpr Vec4 kEdge = rgb(255, 200, 40);
+constexpr Vec4 kTitle = rgb(255, 214, 80);
+constexpr Vec4 kGo = rgb(46, 160, 90);
+constexpr Vec4 kNeutral = rgb(38, 120, 200);
+constexpr Vec4 kStop = rgb(190, 64, 60);
+// In front of the result panel (z = -3); the rematch question comes in front of everything, above
+// the result panel's rows of buttons.
+constexpr float kPauseDepth = -4;
+constexpr float kRematchDepth = -5;
+
+// A framed card: a gold edge behind the panel face.
+void card(const std::string& name, Vec3 size, GameObject* parent) {
+    scenekit::quad(name + "-Edge", {0, 0, 0.02f}, {size.x + 0.24f, size.y + 0.24f, 1}, kEdge, parent);
+    scenekit::quad(name + "-Face", {0, 0, 0.01f}, size, kPanel, parent);
+}
+
+// Shows the English text until the scene has a language manager to put the current language's in.
+void translate(GameObject* textObject, const char* key) {
+    textObject->addComponent<Translator>()->langEntry = key;
+}
+
+GameObject* title(const std::string& name, Vec3 position, float size, const std::string& content,
+                  GameObject* parent) {
+    auto* created =
+        scenekit::text(name, position, size, kTitle, content, eng::TextAnchor::MiddleCenter, parent);
+    created->getComponent<eng::TextMesh>()->bold = true;
+    return created;
+}
+
+GameObject* button(const std::string& name, Vec3 position, Vec3 size, Vec4 colour, const std::string& label,
+                   const char* labelKey, GameObject* parent) {
+    auto* created = scenekit::button(name, position, size, colour, label, parent);
+    if (labelKey) {
+        translate(&created->transform().find((name + "-Label").c_str())->gameObject(), labelKey);
+    }
+    return created;
+}
+
+GameObject* buildPausePlane() {
+    auto* plane = scenekit::object("PausePlane", "Untagged", {0, -0.4f, kPauseDepth});
+    // Dims the pitch and takes the taps meant for it, so no unit is picked up while paused; it
+    // stands behind the top bar so the pause and formation buttons stay at hand. Like the buttons
+    // it is a trigger volume, so the pieces under it never collide with it.
+    auto* shade = scenekit::quad("PausePlane-Shade", {0, 0, pitch::hudDepth + 0.5f - kPauseDepth},
+                                 {120, 60, 1}, rgb(0, 0, 0, 0.55f), plane);
+    auto* screen = shade->addComponent<eng::BoxCollider>();
+    screen->size = {1, 1, 0.2f};
+    screen->isTrigger = true;
+    card("PausePlane", {10, 9, 1}, plane);
+    translate(title("PausePlane-Title", {0, 3.2f, -0.02f}, 1.0f, "... Paused ...", plane),
+              "LANG_GAME_PAUSED");
+    scenekit::quad("PausePlane-Rule", {0, 2.35f, -0.02f}, {7.5f, 0.06f, 1}, kEdge, plane);
+    const Vec3 wide{6.4f, 1.3f, 1};
+    button("ResumeBtn", {0, 1.05f, -0.03f}, wide, kGo, "Resume", nullptr, plane);
+    button("RestartBtn", {0, -0.85f, -0.03f}, wide, kNeutral, "Restart", "LANG_GAME_BTN_RESTART", plane);
+    button("MenuBtn", {0, -2.75f, -0.03f}, wide, kStop, "Menu", "LANG_GAME_BTN_MENU", plane);
+    return plane;
+}
+
+struct RematchPanel {
+    GameObject* plane;
+    GameObject* title;
+};
+
+RematchPanel buildRematchPlane() {
+    RematchPanel panel{};
+    panel.plane = scenekit::object("RematchPlane", "Untagged", {0, 1, kRematchDepth});
+    card("RematchPlane", {12, 4.6f, 1}, panel.plane);
+    panel.title = title("RematchPlane-Title", {0, 0.95f, -0.02f}, 0.75f, "", panel.plane);
+    const Vec3 size{4.4f, 1.3f, 1};
+    button("ConfirmRematchBtn", {-2.6f, -0.9f, -0.03f}, size, kGo, "Rematch", nullptr, panel.plane);
+    button("CancelRematchBtn", {2.6f, -0.9f, -0.03f}, size, kStop, "Cancel", "LANG_ONLINE_BTN_CANCEL",
+           panel.plane);
+    panel.plane->setActive(false);
+    return panel;
+}
+
+// The result panel hides its rematch button until an online match ends, so it is reached
+// through the panel rather than looked up by name.
+GameObject* resultPanelRematchButton() {
+    auto* resultPanel = GameObject::find("GameStatusPlane");
+    eng::Transform* button = resultPanel ? resultPanel->transform().find("RematchBtn") : nullptr;
+    if (!button) {
+        eng::Log::error("Pause panels: the result panel and its RematchBtn must be built first");
+        return nullptr;
+    }
+    return &button->gameObject();
+}
+
+} // namespace
+
+void buildPausePanels(GameObject* pauseButton) {
+    auto* pause = pauseButton->addComponent<PauseManager>();
+    pause->pausePlane = buildPausePlane();
+    RematchPanel rematch = buildRematchPlane();
+    pause->rematchPlane = rematch.plane;
+    pause->rematchPlaneTitle = rematch.title;
+    pause->rematchBtn = resultPanelRematchButton();
+}
 
 } // namespace scenes
