@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/match/MasterVoicePlayer.h"
+#include "game/match/PauseManager.h"
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/playerController.h"
 #include "game/progression/PrefKeys.h"
@@ -499,6 +500,11 @@ void GlobalGameManager::playerLeftRoom(const RealtimeMember&) {
     eng::Log::info("other player disconnected");
     opponentDisconnected = true;
     gameTimer = 0;
+    if (PauseManager::IsRestartReqSent && pauseBtn) {
+        if (auto* pause = pauseBtn->getComponent<PauseManager>()) {
+            pause->startRoutine(pause->RestartDenied());
+        }
+    }
     if (auto* service = RealtimeService::instance()) {
         _weDisconnected = true;
         service->disconnect();

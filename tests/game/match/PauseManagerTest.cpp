@@ -450,10 +450,7 @@ TEST_F(PauseManagerOnlineTest, RequesterWhoseOpponentLeavesIsDeniedAfterASecond)
     finishMatch(2, 0);
     tap("RematchBtn");
     remote().leaveRoom();
-    frames(1);
-    // what the match controller does when the other player leaves with a request open
-    ASSERT_TRUE(PauseManager::IsRestartReqSent);
-    pause().startRoutine(pause().RestartDenied());
+    frames(1); // the match controller hears the other player leave with the request open
     EXPECT_EQ(toastText(), "opponent denied rematch request");
     seconds(0.9);
     EXPECT_FALSE(eng::Log::contains(notInBuildList("Menu-c#")));
