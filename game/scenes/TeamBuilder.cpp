@@ -1,31 +1,140 @@
 #include "game/scenes/TeamBuilder.h"
 
 #include "engine/core/Text.h"
-#include "game/scenes/PieceBuilder.h"
-#include "game/scenes/PitchLayout.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefabs.h"
+#include "game/pitch/CppController.h"
+#include "game/pitch/FormationManager.h"
+#include "game/pitch/PlayerAI.h"
+#include "game/pitch/playerController.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/UnitBuilder.h"
 
+#include <string>
+
+using eng::GameObject;
+using eng::Material;
+using eng::Vec3;
 using scenekit::rgb;
 
 namespace scenes {
+namespace {
+
+// The teams the scene stands in before the line-up dresses them: team 0 on the left, team 1 on the right.
+constexpr int kLeftTeam = 0;
+constexpr int kRightTeam = 1;
+
+FigureLook teamLook(int teamId, int variety) {
+    FigureLook look;
+    look.uniform = uniformMaterials()[static_cast<size_t>(teamId)];
+    const auto& faces = faceMaterials();
+    const auto& hair = hairModels();
+    const auto& hairColours = hairColourMaterials();
+    look.face = faces[static_cast<size_t>(variety) % faces.size()];
+    look.hairModel = hair[static_cast<size_t>(variety) % hair.size()];
+    look.hairColour = hairColours[static_cast<size_t>(variety) % hairColours.size()];
+    return look;
+}
+
+struct SpecialModel {
+    const char* name;
+    int teamIndex;
+    int unitPosition;
+    FigureLook look;
+};
+
+// Figures of their own for a few fantasy teams: a keeper in gloves, a golden captain, a robot striker.
+std::vector<SpecialModel> specialModels() {
+    const auto& hair = hairModels();
+    FigureLook keeper;
+    keeper.uniform = uniformMaterial({0.55f, 0.9f, 0.15f}, {0.1f, 0.1f, 0.12f}, "kit-keeper");
+    keeper.face = faceMaterials()[1];
+    keeper.hairModel = hair[0];
+    keeper.hairColour = plainMaterial(rgb(30, 24, 20));
+    keeper.gloves = rgb(250, 250, 250);
+
+    FigureLook captain;
+    captain.uniform = uniformMaterial({0.95f, 0.76f, 0.2f}, {0.95f, 0.95f, 0.92f}, "kit-captain");
+    captain.face = faceMaterials()[3];
+    captain.hairModel = hair[1];
+    captain.hairColour = plainMaterial(rgb(200, 40, 40));
+
+    FigureLook robot;
+    robot.uniform = uniformMaterial({0.55f, 0.6f, 0.66f}, {0.3f, 0.33f, 0.38f}, "kit-robot");
+    robot.face = plainMaterial(rgb(170, 178, 190));
+    robot.hairModel = {{eng::Mesh::Box, {0, 0.17f, 0}, {0.03f, 0.12f, 0.03f}},
+                       {eng::Mesh::Box, {0, 0.24f, 0}, {0.07f, 0.07f, 0.07f}}};
+    robot.hairColour = plainMaterial(rgb(255, 70, 60));
+    robot.headMesh = eng::Mesh::Box;
+    robot.boots = rgb(60, 64, 72);
+
+    return {{"SpecialUnit-Keeper", 38, 0, keeper},
+            {"SpecialUnit-Captain", 38, 4, captain},
+            {"SpecialUnit-Robot", 45, 4, robot}};
+}
+
+// Registers each special model as a prefab and keeps an inactive template of it for the line-up to read.
+std::vector<GameObject*> buildSpecialModels() {
+    auto* shelf = scenekit::object("SpecialUnitModels", "Untagged", {0, 0, 0});
+    shelf->setActive(false);
+    std::vector<GameObject*> templates;
+    for (const SpecialModel& model : specialModels()) {
+        eng::Prefabs::Factory factory = [model] {
+            auto* figure = buildFigure(model.name, model.look);
+            auto* marker = figure->addComponent<CppController>();
+            marker->teamIndex = model.teamIndex;
+            marker->unitPosition = model.unitPosition;
+            return figure;
+        };
+        eng::Prefabs::registerPrefab(model.name, factory);
+        GameObject* figure = factory();
+        figure->transform().setParent(&shelf->transform(), false);
+        templates.push_back(figure);
+    }
+    return templates;
+}
+
+void wireFlickControl(const BuiltUnit& built, int unitIndex) {
+    auto* control = built.unit->addComponent<playerController>();
+    control->modelObject = built.figure;
+    control->uniformBody = built.uniformBody;
+    control->hair = built.hair;
+    control->animator = built.animator;
+    control->unitIndex = unitIndex;
+    control->selectionCircle = built.selectionCircle;
+}
+
+Vec3 formationPlace(int unit, float side) {
+    const Vec3 place = FormationManager::getPositionInFormation(0, unit);
+    return {side * place.x, place.y, place.z};
+}
+
+} // namespace
 
 void buildTeams() {
-    // Both human teams and the computer team stand ready; the mode switches off the ones it does not use.
-    const eng::Vec4 side1 = rgb(40, 110, 220), side2 = rgb(220, 60, 60);
-    constexpr float kMass = 2, kDrag = 1.2f, kBounce = 0.5f;
-    for (int i = 1; i <= 5; ++i) {
-        const float x = 3.0f * static_cast<float>(i);
-        buildPiece(eng::cat("PlayerUnit-", i), "Player", {-x, pitch::centreY, pitch::unitDepth}, 1.6f, side1,
-                   kMass, kDrag, kBounce);
-        buildPiece(eng::cat("Player2Unit-", i), "Player_2", {x, pitch::centreY, pitch::unitDepth}, 1.6f,
-                   side2, kMass, kDrag, kBounce);
-    }
+    const auto& flags = flagMaterials();
+    const Material& left = flags[kLeftTeam];
+    const Material& right = flags[kRightTeam];
+    // Every side stands in the first formation; the line-up walks the human sides into theirs.
     for (int i = 0; i < 5; ++i) {
-        const float x = 3.0f * static_cast<float>(i + 1);
-        buildPiece(eng::cat("Opponent-Unit-", i), "Opponent", {x, pitch::centreY, pitch::unitDepth}, 1.6f,
-                   side2, kMass, kDrag, kBounce);
+        wireFlickControl(buildUnit(eng::cat("PlayerUnit-", i + 1), "Player", formationPlace(i, 1), left,
+                                   teamLook(kLeftTeam, i), 0),
+                         i + 1);
+        wireFlickControl(buildUnit(eng::cat("Player2Unit-", i + 1), "Player_2", formationPlace(i, -1), right,
+                                   teamLook(kRightTeam, i + 2), 180),
+                         i + 1);
+        buildUnit(eng::cat("Opponent-Unit-", i), "Opponent", formationPlace(i, -1), right,
+                  teamLook(kRightTeam, i + 2), 180);
     }
-    scenekit::object("PlayerAI", "playerAI", {0, 0, 0});
+
+    auto* lineUp = scenekit::object("PlayerAI", "playerAI", {0, 0, 0})->addComponent<PlayerAI>();
+    lineUp->customUnitPrefabs = buildSpecialModels();
+    lineUp->availableFlags = flags;
+    lineUp->availableUniforms = uniformMaterials();
+    lineUp->availableFaces = faceMaterials();
+    lineUp->availableHairModels = hairModels();
+    lineUp->availableHairColors = hairColourMaterials();
+
     scenekit::object("OpponentAI", "opponentAI", {0, 0, 0});
 }
 
