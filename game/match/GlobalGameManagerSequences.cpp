@@ -12,6 +12,8 @@
 #include "engine/time/Time.h"
 #include "game/match/BallManager.h"
 #include "game/match/BallTrail.h"
+#include "game/pitch/FormationManager.h"
+#include "game/pitch/PlayerAI.h"
 #include "game/pitch/playerController.h"
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
@@ -323,9 +325,40 @@ void GlobalGameManager::setBallTrail(bool on) {
     }
 }
 
-void GlobalGameManager::walkTeamsBack() {}
+void GlobalGameManager::walkTeamsBack() {
+    constexpr float kSpeed = 0.6f;
+    if (auto* lineUp = playerAI ? playerAI->getComponent<PlayerAI>() : nullptr) {
+        if (isOnline) {
+            // each device moves its own team and the remote one to the formations the room knows
+            std::optional<RealtimeRoom> room;
+            if (auto* service = RealtimeService::instance()) {
+                room = service->currentRoom();
+            }
+            RealtimeTable properties = room ? room->properties : RealtimeTable{};
+            int serverFormation = tableValue<int32_t>(properties, "serverFormation", 0);
+            int clientFormation = tableValue<int32_t>(properties, "clientFormation", 0);
+            int own = isServer ? serverFormation : clientFormation;
+            int remote = isServer ? clientFormation : serverFormation;
+            lineUp->startRoutine(
+                lineUp->changeFormation(PlayerAI::playerTeam, own, kSpeed, isServer ? 1 : -1));
+            lineUp->startRoutine(
+                lineUp->changeFormation(PlayerAI::player2Team, remote, kSpeed, isServer ? -1 : 1));
+        } else {
+            lineUp->startRoutine(lineUp->changeFormation(
+                PlayerAI::playerTeam, PlayerPrefs::getInt(prefkeys::PlayerFormation), kSpeed, 1));
+            if (gameMode == 1) {
+                lineUp->startRoutine(lineUp->changeFormation(
+                    PlayerAI::player2Team, PlayerPrefs::getInt(prefkeys::Player2Formation), kSpeed, -1));
+            }
+        }
+    }
+}
 
-void GlobalGameManager::walkPenaltySides() {}
+void GlobalGameManager::walkPenaltySides() {
+    if (auto* lineUp = playerAI ? playerAI->getComponent<PlayerAI>() : nullptr) {
+        lineUp->startRoutine(lineUp->goToPosition(PlayerAI::playerTeam, playerDestination, 1));
+    }
+}
 
 void GlobalGameManager::showStatus(int picture) {
     if (!statusTextureObject || picture < 0 || picture >= static_cast<int>(statusModes.size())) {

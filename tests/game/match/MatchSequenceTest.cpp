@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 #include "game/match/BallManager.h"
+#include "game/pitch/FormationManager.h"
+#include "game/pitch/PlayerAI.h"
 #include "game/pitch/playerController.h"
 #include "game/progression/PrefKeys.h"
 #include "tests/support/MatchFixture.h"
@@ -249,4 +251,30 @@ TEST_F(MatchSequenceTest, LostConnectionShowsOnlyTheDisconnectedPanel) {
     EXPECT_FALSE(controller.gameStatusPlane->activeSelf());
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerMoney), 100);
     EXPECT_FALSE(eng::Log::contains("GAME IS FINISHED."));
+}
+
+TEST_F(MatchSequenceTest, AfterAGoalBothHumanTeamsWalkBackToTheirFormations) {
+    PlayerPrefs::setInt(prefkeys::GameMode, 1);
+    PlayerPrefs::setInt(prefkeys::PlayerFormation, 2);
+    PlayerPrefs::setInt(prefkeys::Player2Formation, 4);
+    auto& controller = load();
+    seconds(2); // the opening walk
+    for (const char* tag : {"Player", "Player_2"}) {
+        for (auto* unit : eng::GameObject::findGameObjectsWithTag(tag)) {
+            unit->transform().setPosition({0, 5, -0.5f}); // scattered by play
+        }
+    }
+    controller.managePostGoal("Opponent");
+    seconds(4);
+    for (int i = 0; i < 5; ++i) {
+        eng::Vec3 own = FormationManager::getPositionInFormation(2, i);
+        eng::Vec3 other = FormationManager::getMirroredPositionInFormation(4, i);
+        eng::Vec3 ownAt = PlayerAI::playerTeam[static_cast<size_t>(i)]->transform().position();
+        eng::Vec3 otherAt = PlayerAI::player2Team[static_cast<size_t>(i)]->transform().position();
+        EXPECT_NEAR(ownAt.x, own.x, 0.05) << i;
+        EXPECT_NEAR(ownAt.y, own.y, 0.05) << i;
+        EXPECT_NEAR(otherAt.x, other.x, 0.05) << i;
+        EXPECT_NEAR(otherAt.y, other.y, 0.05) << i;
+    }
+    EXPECT_EQ(G::round, 1) << "the side that conceded moves next";
 }
