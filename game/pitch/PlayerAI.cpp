@@ -141,6 +141,8 @@ void PlayerAI::init() {
     playerTeam = lineUp("Player", "PlayerUnit-", playerFlag);
     setCustomPlayerPrefabs(playerFlag, playerTeam);
 
+    // the last match's second team is gone with its scene
+    player2Team.clear();
     const int mode = GlobalGameManager::gameMode;
     if (mode != 1 && mode != 3) {
         return;

@@ -51,10 +51,6 @@ Vec3 turned(Vec3 p, float yawDegrees) {
     return {p.x * std::cos(a) + p.z * std::sin(a), p.y, -p.x * std::sin(a) + p.z * std::cos(a)};
 }
 
-Vec3 mix(Vec3 a, Vec3 b, float t) {
-    return Vec3::lerp(a, b, t);
-}
-
 // Lays a limb from its root to its tip and puts the hand or boot at the tip, both pointing the same way.
 void placeLimb(Transform* limb, Transform* end, Vec3 root, Vec3 tip, float thickness) {
     const Vec3 d = tip - root;
@@ -122,17 +118,17 @@ void UnitFigure::pose(float speed, bool kicking, float dt) {
     const float bob = 0.02f * run * std::abs(std::sin(phase_));
     const float twist = eng::lerp(9 * run * std::sin(phase_), kKickTwist, kick_);
 
-    const Vec3 leftFoot = mix({-kHipX, kFootY, kFootRestZ + swing}, kStandingFoot, kick_);
-    const Vec3 rightFoot = mix({kHipX, kFootY, kFootRestZ - swing}, kKickFoot, kick_);
+    const Vec3 leftFoot = Vec3::lerp({-kHipX, kFootY, kFootRestZ + swing}, kStandingFoot, kick_);
+    const Vec3 rightFoot = Vec3::lerp({kHipX, kFootY, kFootRestZ - swing}, kKickFoot, kick_);
     placeLimb(leftLeg, leftBoot, {-kHipX, kFootY, 0}, leftFoot, kLegThickness);
     placeLimb(rightLeg, rightBoot, {kHipX, kFootY, 0}, rightFoot, kLegThickness);
 
     const Vec3 leftShoulder = turned({-kShoulderX, kShoulderY + bob, 0}, twist);
     const Vec3 rightShoulder = turned({kShoulderX, kShoulderY + bob, 0}, twist);
-    const Vec3 leftGrip =
-        mix(leftShoulder + Vec3{-0.05f, kHandY - kShoulderY, 0.03f - 0.8f * swing}, kKickLeftHand, kick_);
-    const Vec3 rightGrip =
-        mix(rightShoulder + Vec3{0.05f, kHandY - kShoulderY, 0.03f + 0.8f * swing}, kKickRightHand, kick_);
+    const Vec3 leftGrip = Vec3::lerp(leftShoulder + Vec3{-0.05f, kHandY - kShoulderY, 0.03f - 0.8f * swing},
+                                     kKickLeftHand, kick_);
+    const Vec3 rightGrip = Vec3::lerp(rightShoulder + Vec3{0.05f, kHandY - kShoulderY, 0.03f + 0.8f * swing},
+                                      kKickRightHand, kick_);
     placeLimb(leftArm, leftHand, leftShoulder, leftGrip, kArmThickness);
     placeLimb(rightArm, rightHand, rightShoulder, rightGrip, kArmThickness);
     if (torso) {

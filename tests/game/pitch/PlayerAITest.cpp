@@ -128,7 +128,7 @@ TEST_F(PlayerAITest, TwoPlayersAreNamedDressedAndWalkedIntoTheirFormations) {
 TEST_F(PlayerAITest, AgainstTheComputerOnlyPlayerOneIsLinedUp) {
     setMode(0);
     PlayerPrefs::setInt(prefkeys::PlayerFormation, 1);
-    PlayerAI::player2Team.clear();
+    PlayerAI::player2Team = {nullptr}; // what a previous match may have left behind
     auto& controller = load();
     ASSERT_EQ(controller.player2Team.size(), 5u); // switched off by the match controller
     GameObject& secondTeamUnit = *controller.player2Team[2];
@@ -395,11 +395,11 @@ TEST_F(PlayerAIOnlineTest, OtherPlayersAimArrowIsShownMovedAndHiddenOnBothDevice
         EXPECT_FALSE(rendered(ai.aimArrowBody));
 
         // contents of another shape are not handled
-        RealtimeList shortArrow = arrow;
-        shortArrow = RealtimeList{Vec3{2, 3, -0.47f}, Vec3{0, 0, 30}};
+        const RealtimeList shortArrow{Vec3{2, 3, -0.47f}, Vec3{0, 0, 30}};
         const float nan = std::numeric_limits<float>::quiet_NaN();
-        RealtimeList broken{Vec3{nan, 3, -0.47f}, Vec3{0, 0, 30},  Vec3{4, 4, 0.001f},  Vec3{2, 3, -0.45f},
-                            Vec3{5, 5, 0.001f},   Vec3{0, 0, 210}, Vec3{-2, -2, -0.01f}};
+        const RealtimeList broken{Vec3{nan, 3, -0.47f}, Vec3{0, 0, 30},     Vec3{4, 4, 0.001f},
+                                  Vec3{2, 3, -0.45f},   Vec3{5, 5, 0.001f}, Vec3{0, 0, 210},
+                                  Vec3{-2, -2, -0.01f}};
         remote().raiseEvent(PlayerAI::showArrowCode, shortArrow);
         remote().raiseEvent(PlayerAI::showArrowCode, broken);
         frames(1);
