@@ -5,6 +5,8 @@
 #include "engine/scene/Prefabs.h"
 #include "game/pitch/CppController.h"
 #include "game/pitch/FormationManager.h"
+#include "game/pitch/OpponentAI.h"
+#include "game/pitch/OpponentUnitController.h"
 #include "game/pitch/PlayerAI.h"
 #include "game/pitch/playerController.h"
 #include "game/scenes/SceneKit.h"
@@ -104,6 +106,15 @@ void wireFlickControl(const BuiltUnit& built, int unitIndex) {
     control->selectionCircle = built.selectionCircle;
 }
 
+void wireComputerUnit(const BuiltUnit& built) {
+    auto* control = built.unit->addComponent<OpponentUnitController>();
+    control->modelObject = built.figure;
+    control->uniformBody = built.uniformBody;
+    control->hair = built.hair;
+    control->animator = built.animator;
+    control->selectionCircle = built.selectionCircle;
+}
+
 Vec3 formationPlace(int unit, float side) {
     const Vec3 place = FormationManager::getPositionInFormation(0, unit);
     return {side * place.x, place.y, place.z};
@@ -123,8 +134,8 @@ void buildTeams() {
         wireFlickControl(buildUnit(eng::cat("Player2Unit-", i + 1), "Player_2", formationPlace(i, -1), right,
                                    teamLook(kRightTeam, i + 2), 180),
                          i + 1);
-        buildUnit(eng::cat("Opponent-Unit-", i), "Opponent", formationPlace(i, -1), right,
-                  teamLook(kRightTeam, i + 2), 180);
+        wireComputerUnit(buildUnit(eng::cat("Opponent-Unit-", i), "Opponent", formationPlace(i, -1), right,
+                                   teamLook(kRightTeam, i + 2), 180));
     }
 
     auto* lineUp = scenekit::object("PlayerAI", "playerAI", {0, 0, 0})->addComponent<PlayerAI>();
@@ -135,7 +146,14 @@ void buildTeams() {
     lineUp->availableHairModels = hairModels();
     lineUp->availableHairColors = hairColourMaterials();
 
-    scenekit::object("OpponentAI", "opponentAI", {0, 0, 0});
+    // the computer dresses its units from the same looks, for its own team
+    auto* computer = scenekit::object("OpponentAI", "opponentAI", {0, 0, 0})->addComponent<OpponentAI>();
+    computer->customUnitPrefabs = lineUp->customUnitPrefabs;
+    computer->availableFlags = flags;
+    computer->availableUniforms = uniformMaterials();
+    computer->availableFaces = faceMaterials();
+    computer->availableHairModels = hairModels();
+    computer->availableHairColors = hairColourMaterials();
 }
 
 } // namespace scenes
