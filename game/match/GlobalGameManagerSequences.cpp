@@ -13,6 +13,7 @@
 #include "game/match/BallManager.h"
 #include "game/match/BallTrail.h"
 #include "game/pitch/FormationManager.h"
+#include "game/pitch/OpponentAI.h"
 #include "game/pitch/PlayerAI.h"
 #include "game/pitch/playerController.h"
 #include "game/progression/LeaguesManager.h"
@@ -352,11 +353,22 @@ void GlobalGameManager::walkTeamsBack() {
             }
         }
     }
+    if (gameMode == 0) {
+        if (auto* computer = opponentAI ? opponentAI->getComponent<OpponentAI>() : nullptr) {
+            computer->startRoutine(
+                computer->changeFormation(eng::Random::range(0, FormationManager::formations - 1), kSpeed));
+        }
+    }
 }
 
 void GlobalGameManager::walkPenaltySides() {
     if (auto* lineUp = playerAI ? playerAI->getComponent<PlayerAI>() : nullptr) {
         lineUp->startRoutine(lineUp->goToPosition(PlayerAI::playerTeam, playerDestination, 1));
+    }
+    if (gameMode != 1) {
+        if (auto* computer = opponentAI ? opponentAI->getComponent<OpponentAI>() : nullptr) {
+            computer->startRoutine(computer->goToPosition(OpponentAI::myTeam, AIDestination, 1));
+        }
     }
 }
 

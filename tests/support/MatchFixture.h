@@ -39,6 +39,13 @@ class MatchFixture : public TempPrefs {
         return *eng::GameObject::findWithTag("GameController")->getComponent<GlobalGameManager>();
     }
 
+    // The computer side stands still (tests of the human side and of the clocks).
+    static void quietComputer() {
+        if (auto* computer = eng::GameObject::findWithTag("opponentAI")) {
+            computer->setActive(false);
+        }
+    }
+
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
             engine_->runFrame(kFrame);

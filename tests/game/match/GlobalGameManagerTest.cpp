@@ -95,6 +95,7 @@ TEST_F(GlobalGameManagerTest, SixtySecondMatchAgainstTheComputerFinishesOnceAtZe
 TEST_F(GlobalGameManagerTest, UnusedShotClockHandsTheTurnOverWithBothBarsFull) {
     PlayerPrefs::setInt(prefkeys::PlayerFlag, 46); // outside the catalogue: no time bonus, 5 s
     auto& controller = load();
+    quietComputer(); // so its turn runs out unused too
     frames(1);
     ASSERT_TRUE(G::playersTurn);
     EXPECT_TRUE(playerController::canShoot);
@@ -140,6 +141,7 @@ TEST_F(GlobalGameManagerTest, ModesSwitchOffTheUnusedSide) {
 TEST_F(GlobalGameManagerTest, CrazyModeOpensBothSidesAtEveryTurnAndDrainsOnlySideOne) {
     PlayerPrefs::setInt(prefkeys::IsCrazyMode, 1);
     auto& controller = load();
+    quietComputer();
     EXPECT_TRUE(eng::Log::contains("This is a CrazyMode game!"));
     EXPECT_TRUE(controller.ruleTextHelperUI->activeSelf());
     frames(1);

@@ -57,6 +57,7 @@ class playerControllerTest : public MatchFixture {
     // Loads the match and gives every human unit its flick control before the first frame.
     GlobalGameManager& startMatch(const std::function<void()>& beforeFirstFrame = {}) {
         auto& controller = load();
+        quietComputer();
         for (const char* tag : {"Player", "Player_2"}) {
             for (auto* unit : GameObject::findGameObjectsWithTag(tag)) {
                 controllerOf(*unit);

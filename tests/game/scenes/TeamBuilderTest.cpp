@@ -128,6 +128,10 @@ TEST_F(TeamBuilderTest, FigureRunsWithTheAnimatorsSpeedAndKicksWhileCanKickHolds
     load(); // against the computer: nothing drives the computer's figures but the test
     frames(1);
     GameObject& unit = *GameObject::find("Opponent-Unit-2");
+    // the figure alone: the unit's own controller would set its speed from the body's
+    for (auto* behaviour : unit.getComponents<eng::Behaviour>()) {
+        behaviour->setEnabled(false);
+    }
     GameObject& figure = *child(unit, "Figure");
     auto* animator = figure.getComponent<eng::Animator>();
     auto* pose = figure.getComponent<UnitFigure>();
