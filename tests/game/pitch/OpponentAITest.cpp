@@ -296,6 +296,19 @@ TEST_F(OpponentAITest, MissingTeamKeyDressesTeamOneWhileSpecialModelsAreLookedUp
     }
 }
 
+TEST_F(OpponentAITest, TeamIdOutsideTheLooksKeepsTheUnitsAsBuiltWithAWarning) {
+    PlayerPrefs::setInt(prefkeys::OpponentFlag, 99);
+    load();
+    EXPECT_TRUE(eng::Log::contains("availableFlags has no entry for team 99"));
+    EXPECT_TRUE(eng::Log::contains("availableUniforms has no entry for team 99"));
+    ASSERT_EQ(OpponentAI::myTeam.size(), 5u);
+    for (GameObject* unit : OpponentAI::myTeam) {
+        EXPECT_NE(unit->getComponent<eng::MeshRenderer>()->material.texture, nullptr) << unit->name();
+    }
+    seconds(1.2);
+    EXPECT_TRUE(ai().canChangeFormation) << "the match goes on";
+}
+
 TEST_F(OpponentAITest, FlickStrengthFollowsThePowerOfTheTeamUnderPlayer2FlagAndIsCounted) {
     struct Case {
         const char* what;
