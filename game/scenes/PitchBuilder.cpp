@@ -16,6 +16,9 @@ constexpr float kSurfaceDepth = 0.05f; // just behind the units and the ball
 constexpr float kMarkingDepth = 0.0f;
 constexpr float kLine = 0.12f; // width of the painted lines
 constexpr float kBorderThickness = 0.6f;
+// The boards stand a little beyond the lines where the ball is pushed back, so that push works as
+// a cushion and a ball never rests pinned against a board.
+constexpr float kCushion = 0.9f;
 constexpr float kGoalDepth = 1.8f; // how far the net reaches behind the goal line
 constexpr float kPostRadius = 0.22f;
 constexpr eng::Vec4 kChalk = rgb(240, 245, 240, 0.85f);
@@ -77,15 +80,15 @@ void wall(const char* name, Vec3 centre, Vec3 size, eng::Vec4 colour) {
 void borders() {
     const eng::Vec4 boards = rgb(235, 235, 228);
     const float t = kBorderThickness;
-    const float spanX = 2 * (pitch::halfLength + t);
-    const float top = pitch::touchTop + t / 2, bottom = pitch::touchBottom - t / 2;
+    const float spanX = 2 * (pitch::halfLength + kCushion + t);
+    const float top = pitch::touchTop + kCushion + t / 2, bottom = pitch::touchBottom - kCushion - t / 2;
     wall("Border-Top", {0, top, -0.5f}, {spanX, t, 1}, boards);
     wall("Border-Bottom", {0, bottom, -0.5f}, {spanX, t, 1}, boards);
     // end boards either side of each goal mouth
     for (float side : {-1.0f, 1.0f}) {
-        float x = side * (pitch::goalLineX + t / 2);
-        float upperFrom = pitch::goalMouthHigh + kPostRadius, upperTo = pitch::touchTop + t;
-        float lowerFrom = pitch::touchBottom - t, lowerTo = pitch::goalMouthLow - kPostRadius;
+        float x = side * (pitch::goalLineX + kCushion + t / 2);
+        float upperFrom = pitch::goalMouthHigh, upperTo = pitch::touchTop + kCushion + t;
+        float lowerFrom = pitch::touchBottom - kCushion - t, lowerTo = pitch::goalMouthLow;
         wall("Border-End", {x, (upperFrom + upperTo) / 2, -0.5f}, {t, upperTo - upperFrom, 1}, boards);
         wall("Border-End", {x, (lowerFrom + lowerTo) / 2, -0.5f}, {t, lowerTo - lowerFrom, 1}, boards);
     }
@@ -111,7 +114,8 @@ void goal(float side, const char* triggerTag, eng::Vec4 netColour) {
         scenekit::object(triggerTag, triggerTag, {(line + back) / 2 + side * 0.2f, mouthCentre, -0.5f});
     auto* volume = trigger->addComponent<eng::BoxCollider>();
     volume->isTrigger = true;
-    volume->size = {kGoalDepth - 0.4f, mouth, 2};
+    // thin across the camera's view, so a press on a unit standing in the goal reaches the unit
+    volume->size = {kGoalDepth - 0.4f, mouth, 0.05f};
 
     for (float y : {pitch::goalMouthLow, pitch::goalMouthHigh}) {
         auto* post = scenekit::disc("GatePost", {line, y, -0.6f}, 2 * kPostRadius, rgb(250, 250, 250));

@@ -15,7 +15,7 @@ inline constexpr float touchBottom = -9.6f;
 inline constexpr float middleY = (touchTop + touchBottom) / 2;
 inline constexpr float unitDepth = -0.5f; // units and ball
 inline constexpr float hudDepth = -1.5f;  // clock, score and bars float over the pitch
-inline constexpr eng::Vec3 cameraPosition{0, 0.25f, -18.8f};
+inline constexpr eng::Vec3 cameraPosition{0, 0.1f, -19.9f};
 inline constexpr float cameraFieldOfView = 60;
 
 } // namespace pitch

@@ -75,8 +75,9 @@ TEST_F(BallSceneTest, BallReboundsFromTheBoardsAndStaysOnTheTable) {
         const Vec3 v = body_->velocity(), at = ball_->transform().position();
         EXPECT_LT(v.x * c.velocity.x + v.y * c.velocity.y, 0)
             << "came back from " << c.from.x << ", " << c.from.y;
-        EXPECT_LT(std::abs(at.x), pitch::goalLineX);
-        EXPECT_GT(at.y, pitch::touchBottom);
-        EXPECT_LT(at.y, pitch::touchTop);
+        // the boards stand just beyond the lines where the ball is pushed back
+        EXPECT_LT(std::abs(at.x), pitch::goalLineX + 1);
+        EXPECT_GT(at.y, pitch::touchBottom - 1);
+        EXPECT_LT(at.y, pitch::touchTop + 1);
     }
 }
