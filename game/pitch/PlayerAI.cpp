@@ -11,6 +11,7 @@
 #include "game/pitch/CppController.h"
 #include "game/pitch/FormationManager.h"
 #include "game/pitch/FormationWalk.h"
+#include "game/pitch/SpecialModels.h"
 #include "game/pitch/playerController.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
@@ -202,38 +203,7 @@ void PlayerAI::setDisc(GameObject& unit, int teamId) const {
 }
 
 void PlayerAI::setCustomPlayerPrefabs(int teamId, const std::vector<GameObject*>& team) {
-    for (GameObject* prefab : customUnitPrefabs) {
-        const auto* marker = prefab ? prefab->getComponent<CppController>() : nullptr;
-        if (!marker || marker->teamIndex != teamId) {
-            continue;
-        }
-        if (marker->unitPosition < 0 || static_cast<size_t>(marker->unitPosition) >= team.size()) {
-            eng::Log::warning(eng::cat("Special model ", prefab->name(), " replaces line-up place ",
-                                       marker->unitPosition, " of a team of ", team.size(), "; left out"));
-            continue;
-        }
-        GameObject& unit = *team[static_cast<size_t>(marker->unitPosition)];
-        auto* controller = unit.getComponent<playerController>();
-        if (!controller || !controller->modelObject) {
-            eng::Log::warning("Special model " + prefab->name() + " has no figure to replace on " +
-                              unit.name());
-            continue;
-        }
-        GameObject* copy =
-            eng::Prefabs::instantiate(prefab->name(), {0, 0, -1}, eng::Quat::euler(0, 90, 270));
-        if (!copy) {
-            continue;
-        }
-        // It stands where the figure it replaces stood, at that figure's size.
-        const eng::Transform& replaced = controller->modelObject->transform();
-        copy->setName("CustomPlayerModel");
-        copy->transform().setParent(&unit.transform());
-        copy->transform().setLocalPosition(replaced.localPosition());
-        copy->transform().setLocalScale(replaced.localScale());
-        controller->modelObject->setActive(false);
-        controller->modelObject = copy;
-        controller->animator = copy->getComponent<eng::Animator>();
-    }
+    placeSpecialModels<playerController>(customUnitPrefabs, teamId, team);
 }
 
 eng::Routine PlayerAI::changeFormation(std::vector<GameObject*> team, int formationId, float speed,
