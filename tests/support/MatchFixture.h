@@ -2,12 +2,14 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceQueue.h"
 #include "engine/physics/Box2DWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/scenes/BuildList.h"
+#include "services/rooms/InProcessRealtime.h"
 #include "tests/support/TempPrefs.h"
 
 #include <memory>
@@ -30,8 +32,23 @@ class MatchFixture : public TempPrefs {
     }
 
     void TearDown() override {
-        engine_.reset();
+        engine_.reset(); // the match's listeners leave the realtime service before it goes
+        if (realtime_) {
+            RealtimeService::setInstance(nullptr);
+            realtime_.reset();
+        }
         TempPrefs::TearDown();
+    }
+
+    // Connects this device, as "Local", to an in-process realtime service with a scripted other device.
+    InProcessRealtime& goOnline() {
+        realtime_ = std::make_unique<InProcessRealtime>(
+            [](const std::string& name) { eng::SceneManager::loadScene(name); });
+        RealtimeService::setInstance(realtime_.get());
+        realtime_->setNickname("Local");
+        realtime_->connectUsingSettings("1");
+        eng::ServiceQueue::drain();
+        return *realtime_;
     }
 
     GlobalGameManager& load(const std::string& scene = "Game-c#") {
@@ -55,4 +72,5 @@ class MatchFixture : public TempPrefs {
     void seconds(double s) { frames(static_cast<int>(s * 30 + 0.5)); }
 
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<InProcessRealtime> realtime_;
 };

@@ -19,18 +19,7 @@ class BallFixture : public MatchFixture {
 
     void SetUp() override {
         MatchFixture::SetUp();
-        realtime_ = std::make_unique<InProcessRealtime>(
-            [](const std::string& name) { eng::SceneManager::loadScene(name); });
-        RealtimeService::setInstance(realtime_.get());
-        realtime_->connectUsingSettings("1");
-        eng::ServiceQueue::drain();
-    }
-
-    void TearDown() override {
-        engine_.reset(); // the match leaves the service before the service goes
-        RealtimeService::setInstance(nullptr);
-        realtime_.reset();
-        MatchFixture::TearDown();
+        goOnline();
     }
 
     using Role = BallRole;
@@ -60,7 +49,6 @@ class BallFixture : public MatchFixture {
         body_->setVelocity({});
     }
 
-    std::unique_ptr<InProcessRealtime> realtime_;
     eng::GameObject* ball_ = nullptr;
     BallManager* manager_ = nullptr;
     eng::Rigidbody* body_ = nullptr;

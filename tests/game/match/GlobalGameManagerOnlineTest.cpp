@@ -20,21 +20,9 @@ class GlobalGameManagerOnlineTest : public MatchFixture {
   protected:
     void SetUp() override {
         MatchFixture::SetUp();
-        realtime_ = std::make_unique<InProcessRealtime>(
-            [](const std::string& name) { eng::SceneManager::loadScene(name); });
-        RealtimeService::setInstance(realtime_.get());
-        realtime_->setNickname("Local");
-        realtime_->connectUsingSettings("1");
-        eng::ServiceQueue::drain();
+        goOnline();
         PlayerPrefs::setInt(prefkeys::GameMode, 3);
         PlayerPrefs::setInt(prefkeys::PlayerFlag, 0); // time skill 3: 8 s
-    }
-
-    void TearDown() override {
-        engine_.reset(); // the controller leaves the service before the service goes
-        RealtimeService::setInstance(nullptr);
-        realtime_.reset();
-        MatchFixture::TearDown();
     }
 
     GlobalGameManager& startAsServer() {
@@ -67,8 +55,6 @@ class GlobalGameManagerOnlineTest : public MatchFixture {
         }
         return turns;
     }
-
-    std::unique_ptr<InProcessRealtime> realtime_;
 };
 
 TEST_F(GlobalGameManagerOnlineTest, ServerMovesFirstWithTheRoomsTeamsAndPublishesTheClock) {

@@ -328,20 +328,8 @@ class PauseManagerOnlineTest : public PauseManagerTest {
   protected:
     void SetUp() override {
         PauseManagerTest::SetUp();
-        realtime_ = std::make_unique<InProcessRealtime>(
-            [](const std::string& name) { eng::SceneManager::loadScene(name); });
-        RealtimeService::setInstance(realtime_.get());
-        realtime_->setNickname("Local");
-        realtime_->connectUsingSettings("1");
-        eng::ServiceQueue::drain();
+        goOnline();
         PlayerPrefs::setInt(prefkeys::GameMode, 3);
-    }
-
-    void TearDown() override {
-        engine_.reset(); // the scene's listeners leave the service before it goes
-        RealtimeService::setInstance(nullptr);
-        realtime_.reset();
-        PauseManagerTest::TearDown();
     }
 
     GlobalGameManager& startAsServer() {
@@ -381,8 +369,6 @@ class PauseManagerOnlineTest : public PauseManagerTest {
         auto room = realtime_->currentRoom();
         return room && room->memberCount() == 2 && remote().inRoom();
     }
-
-    std::unique_ptr<InProcessRealtime> realtime_;
 };
 
 TEST_F(PauseManagerOnlineTest, RematchRequestedHereAndConfirmedThereRestartsInTheSameRoom) {

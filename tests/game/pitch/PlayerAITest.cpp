@@ -286,21 +286,10 @@ class PlayerAIOnlineTest : public PlayerAITest {
   protected:
     void SetUp() override {
         PlayerAITest::SetUp();
-        realtime_ = std::make_unique<InProcessRealtime>(
-            [](const std::string& name) { eng::SceneManager::loadScene(name); });
-        RealtimeService::setInstance(realtime_.get());
-        realtime_->connectUsingSettings("1");
-        eng::ServiceQueue::drain();
+        goOnline();
         setMode(3);
         PlayerPrefs::setInt(prefkeys::PlayerFlag, 4);
         PlayerPrefs::setInt(prefkeys::PlayerFormation, 1);
-    }
-
-    void TearDown() override {
-        engine_.reset();
-        RealtimeService::setInstance(nullptr);
-        realtime_.reset();
-        PlayerAITest::TearDown();
     }
 
     void startAsServer(RealtimeTable remoteProperties) {
@@ -321,8 +310,6 @@ class PlayerAIOnlineTest : public PlayerAITest {
     }
 
     ScriptedRemote& remote() { return realtime_->remote(); }
-
-    std::unique_ptr<InProcessRealtime> realtime_;
 };
 
 TEST_F(PlayerAIOnlineTest, OnTheServerTheOwnTeamStandsLeftAndTheGuestsTeamRight) {

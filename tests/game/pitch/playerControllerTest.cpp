@@ -418,20 +418,8 @@ class playerControllerOnlineTest : public playerControllerTest {
   protected:
     void SetUp() override {
         playerControllerTest::SetUp();
-        realtime_ = std::make_unique<InProcessRealtime>(
-            [](const std::string& name) { eng::SceneManager::loadScene(name); });
-        RealtimeService::setInstance(realtime_.get());
-        realtime_->setNickname("Local");
-        realtime_->connectUsingSettings("1");
-        eng::ServiceQueue::drain();
+        goOnline();
         PlayerPrefs::setInt(prefkeys::GameMode, 3);
-    }
-
-    void TearDown() override {
-        engine_.reset(); // the match leaves the service before the service goes
-        RealtimeService::setInstance(nullptr);
-        realtime_.reset();
-        playerControllerTest::TearDown();
     }
 
     GlobalGameManager& startAsServer() {
@@ -475,8 +463,6 @@ class playerControllerOnlineTest : public playerControllerTest {
     static RealtimeList unitMotion(Vec3 velocity, Vec3 position, const std::string& name, std::int32_t ping) {
         return RealtimeList{velocity, position, name, ping};
     }
-
-    std::unique_ptr<InProcessRealtime> realtime_;
 };
 
 TEST_F(playerControllerOnlineTest, DeviceWithTheTurnSendsTheAimTheFlickItsCountsAndTheMovingUnits) {
