@@ -22,6 +22,16 @@ bool AudioSource::canPlay() const {
     return false;
 }
 
+void AudioSource::playUnlessPlaying(const std::shared_ptr<AudioClip>& next) {
+    if (!next) {
+        return;
+    }
+    clip = next;
+    if (!isPlaying()) {
+        play();
+    }
+}
+
 void AudioSource::play() {
     if (!clip) {
         Log::warning(cat("Audio source on \"", gameObject().name(), "\" has no clip to play"));

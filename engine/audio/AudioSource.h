@@ -21,6 +21,9 @@ class AudioSource : public Component {
     // Starts `clip` from its beginning, cutting off the clip this source played before.
     // Replacing `clip` afterwards changes nothing until the next play(). Without a clip it only warns.
     void play();
+    // The game's sound rule: make `next` this source's clip and start it unless the source is
+    // already playing (a playing clip is not cut; `next` then waits for the next play).
+    void playUnlessPlaying(const std::shared_ptr<AudioClip>& next);
     // Plays over whatever the source plays; `clip` and isPlaying() do not see it.
     void playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
     // Ends the clip and the one-shots.

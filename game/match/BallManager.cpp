@@ -335,11 +335,5 @@ eng::Routine BallManager::spin() {
 }
 
 void BallManager::playSfx(const std::shared_ptr<eng::AudioClip>& clip) {
-    if (!clip) {
-        return;
-    }
-    audio_->clip = clip;
-    if (!audio_->isPlaying()) {
-        audio_->play();
-    }
+    audio_->playUnlessPlaying(clip);
 }

@@ -451,13 +451,7 @@ eng::Routine GlobalGameManager::crowdChantRoutine() {
 }
 
 void GlobalGameManager::playSfx(const std::shared_ptr<eng::AudioClip>& clip) {
-    if (!clip) {
-        return;
-    }
-    audio_->clip = clip;
-    if (!audio_->isPlaying()) {
-        audio_->play();
-    }
+    audio_->playUnlessPlaying(clip);
 }
 
 void GlobalGameManager::setDestinationForPenaltyMode() {

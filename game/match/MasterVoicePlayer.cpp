@@ -44,12 +44,6 @@ const MasterVoicePlayer::ClipList* MasterVoicePlayer::eventList(const std::strin
     return &(this->*(english ? found->second.first : found->second.second));
 }
 
-void MasterVoicePlayer::playUnlessPlaying() {
-    if (source_->clip && !source_->isPlaying()) {
-        source_->play();
-    }
-}
-
 void MasterVoicePlayer::playVoiceEvent(const std::string& state, int forcePlay) {
     if (forcePlay != 1 && !canPlayClip) {
         return;
@@ -59,15 +53,16 @@ void MasterVoicePlayer::playVoiceEvent(const std::string& state, int forcePlay) 
     if (GlobalGameManager::gameIsFinished) {
         return;
     }
+    // another language, or an event without lines, keeps the clip the source has
+    std::shared_ptr<eng::AudioClip> next = source_->clip;
     const std::string& lang = LanguageManager::currentLang;
     if (lang == LanguageManager::english || lang == LanguageManager::spanish) {
         const ClipList* list = eventList(state, lang == LanguageManager::english);
         if (list && !list->empty()) {
-            source_->clip =
-                (*list)[static_cast<size_t>(eng::Random::range(0, static_cast<int>(list->size()) - 1))];
+            next = (*list)[static_cast<size_t>(eng::Random::range(0, static_cast<int>(list->size()) - 1))];
         }
     }
-    playUnlessPlaying();
+    source_->playUnlessPlaying(next);
 }
 
 void MasterVoicePlayer::playVoiceClip(int clipID) {
@@ -81,8 +76,9 @@ void MasterVoicePlayer::playVoiceClip(int clipID) {
                            : lang == LanguageManager::spanish ? &spanishVoices
                                                               : nullptr;
     // an id outside the list keeps the current line rather than reading past the list
+    std::shared_ptr<eng::AudioClip> next = source_->clip;
     if (list && clipID >= 0 && clipID < static_cast<int>(list->size())) {
-        source_->clip = (*list)[static_cast<size_t>(clipID)];
+        next = (*list)[static_cast<size_t>(clipID)];
     }
-    playUnlessPlaying();
+    source_->playUnlessPlaying(next);
 }

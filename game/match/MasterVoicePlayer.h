@@ -44,7 +44,6 @@ class MasterVoicePlayer : public eng::Behaviour {
   private:
     eng::Routine coolDown();
     const ClipList* eventList(const std::string& state, bool english) const;
-    void playUnlessPlaying();
 
     eng::AudioSource* source_ = nullptr;
 };

@@ -135,13 +135,7 @@ void OpponentUnitController::onCollisionEnter(const eng::Collision& collision) {
 }
 
 void OpponentUnitController::playSound(const std::shared_ptr<eng::AudioClip>& clip) {
-    if (!clip) {
-        return;
-    }
-    audio_->clip = clip;
-    if (!audio_->isPlaying()) {
-        audio_->play();
-    }
+    audio_->playUnlessPlaying(clip);
 }
 
 void OpponentUnitController::voiceEvent(const std::string& state) const {

@@ -411,13 +411,7 @@ void playerController::onCollisionEnter(const eng::Collision& collision) {
 }
 
 void playerController::playSound(const std::shared_ptr<eng::AudioClip>& clip) {
-    if (!clip) {
-        return;
-    }
-    audio_->clip = clip;
-    if (!audio_->isPlaying()) {
-        audio_->play();
-    }
+    audio_->playUnlessPlaying(clip);
 }
 
 void playerController::voiceEvent(const std::string& state) const {

@@ -28,14 +28,6 @@ struct Speaker {
     AudioSource* source;
     std::shared_ptr<AudioClip> oneSecond = silence("one", 1);
     std::shared_ptr<AudioClip> threeSeconds = silence("three", 3);
-
-    // The game's rule for effects: take the clip, start it unless something is still playing.
-    void playUnlessPlaying(const std::shared_ptr<AudioClip>& next) {
-        source->clip = next;
-        if (!source->isPlaying()) {
-            source->play();
-        }
-    }
 };
 
 class AudioSourceTest : public ::testing::Test {
@@ -98,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"PlayWhilePlayingRestarts",
                    {{0, play, true}, {0.75, play, true}, {1.5, {}, true}, {1.75, {}, false}}},
         TimingCase{"PlayUnlessPlayingOnlySwapsTheClip",
-                   {{0, [](Speaker& s) { s.playUnlessPlaying(s.oneSecond); }, true},
-                    {0.5, [](Speaker& s) { s.playUnlessPlaying(s.threeSeconds); }, true},
+                   {{0, [](Speaker& s) { s.source->playUnlessPlaying(s.oneSecond); }, true},
+                    {0.5, [](Speaker& s) { s.source->playUnlessPlaying(s.threeSeconds); }, true},
                     {1, {}, false},
-                    {1, [](Speaker& s) { s.playUnlessPlaying(s.threeSeconds); }, true},
+                    {1, [](Speaker& s) { s.source->playUnlessPlaying(s.threeSeconds); }, true},
                     {3.75, {}, true},
                     {4, {}, false}}},
         TimingCase{"OneShotsLeaveIsPlayingAlone",
