@@ -8,6 +8,7 @@
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MasterVoicePlayer.h"
 #include "game/pitch/OpponentAI.h"
+#include "game/pitch/UnitContact.h"
 
 #include <cmath>
 
@@ -23,7 +24,6 @@ constexpr float kSlidingDrag = 0.7f;
 constexpr float kKickReach = 3;   // the figure kicks when the ball is this near ...
 constexpr float kKickSpeed = 5;   // ... and the unit this fast
 constexpr float kKickTime = 0.9f; // seconds the kick lasts
-constexpr float kGoodShotSpeed = 20;
 
 } // namespace
 
@@ -118,19 +118,12 @@ void OpponentUnitController::onCollisionEnter(const eng::Collision& collision) {
     if (!collision.gameObject) {
         return;
     }
-    const std::string& other = collision.gameObject->tag();
-    if (other == "Opponent") {
-        playSound(unitsBorderHit);
-        if (G::opponentsTurn) {
-            voiceEvent("UnitCollision");
-        }
-    } else if (other == "Player" || other == "Border") {
-        playSound(unitsBorderHit);
-    } else if (other == "ball") {
-        playSound(unitsBallHit);
-        if (G::opponentsTurn) {
-            voiceEvent(moveSpeed >= kGoodShotSpeed ? "GoodShoot" : "BadShoot");
-        }
+    UnitContact contact = UnitContact::of(collision.gameObject->tag(), G::opponentsTurn, moveSpeed);
+    if (contact.sound != UnitContact::Sound::None) {
+        playSound(contact.sound == UnitContact::Sound::Ball ? unitsBallHit : unitsBorderHit);
+    }
+    if (contact.remark) {
+        voiceEvent(contact.remark);
     }
 }
 

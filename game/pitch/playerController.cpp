@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MasterVoicePlayer.h"
+#include "game/pitch/UnitContact.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
 #include "services/rooms/RealtimeService.h"
@@ -393,20 +394,15 @@ void playerController::onCollisionEnter(const eng::Collision& collision) {
     if (!collision.gameObject) {
         return;
     }
-    const std::string& other = collision.gameObject->tag();
-    if (other == "Opponent") {
-        playSound(unitsBorderHit);
-        if (G::playersTurn) {
-            voiceEvent("UnitCollision");
-        }
-    } else if (other == "Player" || other == "Border") {
-        playSound(unitsBorderHit);
-    } else if (other == "ball") {
+    UnitContact contact = UnitContact::of(collision.gameObject->tag(), G::playersTurn, moveSpeed);
+    if (contact.ball) {
         startKick();
-        playSound(unitsBallHit);
-        if (G::playersTurn) {
-            voiceEvent(moveSpeed >= 20 ? "GoodShoot" : "BadShoot");
-        }
+    }
+    if (contact.sound != UnitContact::Sound::None) {
+        playSound(contact.sound == UnitContact::Sound::Ball ? unitsBallHit : unitsBorderHit);
+    }
+    if (contact.remark) {
+        voiceEvent(contact.remark);
     }
 }
 
