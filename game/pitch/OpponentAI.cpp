@@ -10,9 +10,9 @@
 #include "engine/scene/Prefabs.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/pitch/CppController.h"
+#include "game/pitch/CustomUnitModels.h"
 #include "game/pitch/FormationWalk.h"
 #include "game/pitch/OpponentUnitController.h"
-#include "game/pitch/SpecialModels.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
 
@@ -143,7 +143,7 @@ eng::Routine OpponentAI::goToPosition(std::vector<GameObject*> units, Vec3 point
 }
 
 void OpponentAI::setCustomPlayerPrefabs(int teamId, const std::vector<GameObject*>& team) {
-    placeSpecialModels<OpponentUnitController>(customUnitPrefabs, teamId, team);
+    placeCustomUnitModels<OpponentUnitController>(customUnitPrefabs, teamId, team);
 }
 
 GameObject* OpponentAI::chooseShooter(const std::vector<GameObject*>& team, Vec3 ball) {

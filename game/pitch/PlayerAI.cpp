@@ -9,9 +9,9 @@
 #include "engine/scene/Prefabs.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/pitch/CppController.h"
+#include "game/pitch/CustomUnitModels.h"
 #include "game/pitch/FormationManager.h"
 #include "game/pitch/FormationWalk.h"
-#include "game/pitch/SpecialModels.h"
 #include "game/pitch/playerController.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
@@ -203,7 +203,7 @@ void PlayerAI::setDisc(GameObject& unit, int teamId) const {
 }
 
 void PlayerAI::setCustomPlayerPrefabs(int teamId, const std::vector<GameObject*>& team) {
-    placeSpecialModels<playerController>(customUnitPrefabs, teamId, team);
+    placeCustomUnitModels<playerController>(customUnitPrefabs, teamId, team);
 }
 
 eng::Routine PlayerAI::changeFormation(std::vector<GameObject*> team, int formationId, float speed,

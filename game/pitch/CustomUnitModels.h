@@ -9,11 +9,11 @@
 
 #include <vector>
 
-// Swaps in the special figure models of a team: each model marked for `teamId` replaces the figure
+// Swaps in the custom figure models of a team: each model marked for `teamId` replaces the figure
 // of the unit at its line-up place. Works for any unit controller with `modelObject` and `animator`.
 template <typename UnitController>
-void placeSpecialModels(const std::vector<eng::GameObject*>& prefabs, int teamId,
-                        const std::vector<eng::GameObject*>& team) {
+void placeCustomUnitModels(const std::vector<eng::GameObject*>& prefabs, int teamId,
+                           const std::vector<eng::GameObject*>& team) {
     for (eng::GameObject* prefab : prefabs) {
         const auto* marker = prefab ? prefab->getComponent<CppController>() : nullptr;
         if (!marker || marker->teamIndex != teamId) {
