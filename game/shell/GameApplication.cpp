@@ -9,6 +9,7 @@
 #include "engine/physics/Box2DWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MatchStateDump.h"
@@ -32,6 +33,25 @@ bool writeDump(const std::string& target) {
     std::ofstream out(target);
     if (!out || !(out << text)) {
         eng::Log::error("Cannot write the state dump to '" + target + "'");
+        return false;
+    }
+    return true;
+}
+
+// Headless runs draw only the last frame, into memory, when a screenshot is asked for.
+bool saveHeadlessScreenshot(const eng::CommandLine& options) {
+    eng::Screenshot::setDataFolder(options.dataDir.string());
+    std::string path = eng::Screenshot::resolve(options.screenshot->string());
+    std::string error;
+    auto renderer = eng::SdlRenderer::createOffscreen(eng::Screen::width(), eng::Screen::height(), error);
+    if (path.empty() || !renderer) {
+        std::cerr << "brassfield: cannot take the screenshot " << *options.screenshot << ": " << error
+                  << "\n";
+        return false;
+    }
+    renderer->draw();
+    if (!renderer->saveScreenshot(path)) {
+        std::cerr << "brassfield: cannot write the screenshot " << path << "\n";
         return false;
     }
     return true;
@@ -112,6 +132,9 @@ int runGame(const eng::CommandLine& options) {
             limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
         }
         eng::HeadlessRunner::run(engine, input, limits);
+        if (options.screenshot && !saveHeadlessScreenshot(options)) {
+            return 1;
+        }
     } else if (int failed = runWindowed(engine, options, input)) {
         return failed;
     }
