@@ -461,10 +461,26 @@ void GlobalGameManager::setDestinationForPenaltyMode() {
 }
 
 void GlobalGameManager::eventReceived(std::uint8_t code, const std::optional<RealtimeList>& content, int) {
-    if (code != turnChange_evCode || !content) {
+    if (code == postShoot_evCode) {
+        receivePostShoot(content);
+    } else if (code == turnChange_evCode) {
+        receiveTurnChange(content);
+    }
+}
+
+void GlobalGameManager::receivePostShoot(const std::optional<RealtimeList>& content) {
+    // The other device only ever reports its own flicks, which this device knows as "Player_2".
+    const std::string shootBy = content ? content->get<std::string>(0, "") : "";
+    if (shootBy != "Player_2") {
+        eng::Log::warning("Post shoot message naming '" + shootBy + "' ignored");
         return;
     }
-    const RealtimeValue* senderTurn = content->item(0);
+    eng::Log::info("received post shoot event by : " + shootBy);
+    managePostShoot(shootBy);
+}
+
+void GlobalGameManager::receiveTurnChange(const std::optional<RealtimeList>& content) {
+    const RealtimeValue* senderTurn = content ? content->item(0) : nullptr;
     if (!senderTurn || !senderTurn->is<bool>()) {
         eng::Log::warning("Turn message without its turn flag ignored");
         return;

@@ -177,6 +177,8 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     static std::string formatClock(int minutes, int seconds);
 
   private:
+    void receivePostShoot(const std::optional<RealtimeList>& content);
+    void receiveTurnChange(const std::optional<RealtimeList>& content);
     eng::Routine postShootSequence(std::string shootBy);
     eng::Routine postGoalSequence(std::string goalBy);
     eng::Routine goalBanner();

@@ -175,3 +175,37 @@ TEST_F(GlobalGameManagerOnlineTest, LostConnectionIsRecordedAndEndsTheMatch) {
     EXPECT_TRUE(G::gameIsFinished);
     EXPECT_EQ(eng::Log::count("Connection to the realtime service was lost"), 1u);
 }
+
+TEST_F(GlobalGameManagerOnlineTest, PostShootMessagesRunTheSameHandOverOnBothDevices) {
+    auto& controller = startAsClient();
+    frames(1);
+    ASSERT_FALSE(controller.myShootTurn) << "the server's side moves first";
+
+    remote().raiseEvent(G::postShoot_evCode, RealtimeList{RealtimeValue(std::string("Player_2"))});
+    frames(1);
+    EXPECT_TRUE(eng::Log::contains("received post shoot event by : Player_2"));
+    EXPECT_TRUE(G::shootHappened);
+    seconds(5.1);
+    EXPECT_EQ(G::round, 1) << "the side that did not flick, this device's, has the turn";
+    EXPECT_TRUE(controller.myShootTurn);
+
+    // a message naming anything but the sender's own flick is refused
+    for (const RealtimeList& bad : {RealtimeList{RealtimeValue(std::string("Player"))}, RealtimeList{}}) {
+        eng::Log::clear();
+        remote().raiseEvent(G::postShoot_evCode, bad);
+        frames(1);
+        EXPECT_TRUE(eng::Log::contains("Post shoot message naming"));
+        EXPECT_FALSE(G::shootHappened);
+    }
+}
+
+TEST_F(GlobalGameManagerOnlineTest, SendingAPostShootMessageNamesTheFlick) {
+    auto& controller = startAsServer();
+    frames(1);
+    remote().clearLogs();
+    controller.sendPostShootEvent("Player_2");
+    EXPECT_TRUE(eng::Log::contains("sending post shoot event by : Player_2"));
+    ASSERT_EQ(remote().receivedEvents().size(), 1u);
+    EXPECT_EQ(remote().receivedEvents()[0].code, G::postShoot_evCode);
+    EXPECT_EQ(remote().receivedEvents()[0].content->get<std::string>(0, ""), "Player_2");
+}
