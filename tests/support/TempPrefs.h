@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,13 @@
 class TempPrefs : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brassfield-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot create a temporary folder";
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.path().empty()) << "cannot create a temporary folder";
         ASSERT_TRUE(eng::PlayerPrefs::open(prefsFile()));
     }
 
-    void TearDown() override {
-        eng::PlayerPrefs::close();
-        if (!folder_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder_, ignored);
-        }
-    }
+    void TearDown() override { eng::PlayerPrefs::close(); }
 
-    std::filesystem::path prefsFile() const { return folder_ / "prefs.db"; }
+    std::filesystem::path prefsFile() const { return folder_.path() / "prefs.db"; }
 
     // Closes and opens the same file again, as a new run of the program would.
     void reopen() {
@@ -36,5 +29,5 @@ class TempPrefs : public ::testing::Test {
     }
 
   private:
-    std::filesystem::path folder_;
+    TempFolder folder_;
 };

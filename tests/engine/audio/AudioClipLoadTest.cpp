@@ -11,7 +11,6 @@ using eng::AudioClip;
 using eng::AudioClipCache;
 using eng::Log;
 using wavtest::Layout;
-using wavtest::TempFolder;
 using wavtest::wavBytes;
 
 namespace {

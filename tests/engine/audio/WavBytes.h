@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -55,29 +57,5 @@ inline std::vector<unsigned char> wavBytes(const std::vector<std::int16_t>& samp
     }
     return out;
 }
-
-// A fresh folder under the system's temporary directory, removed with the object.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brassfield-audio-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string{};
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    std::string write(const std::string& fileName, const std::vector<unsigned char>& bytes) const {
-        auto file = path_ / fileName;
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return file.string();
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 } // namespace wavtest

@@ -1,5 +1,6 @@
 #include "game/shell/GameApplication.h"
 #include "engine/app/CommandLine.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,15 +15,7 @@ namespace {
 
 class GameApplicationTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brassfield-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
     int run(std::vector<std::string> args) {
         args.insert(args.begin(), {"brassfield", "--headless", "--data-dir", folder_.string()});
@@ -36,7 +29,8 @@ class GameApplicationTest : public ::testing::Test {
         return options ? runGame(*options) : -1;
     }
 
-    std::filesystem::path folder_;
+    TempFolder temp_;
+    const std::filesystem::path& folder_ = temp_.path();
 };
 
 TEST_F(GameApplicationTest, HeadlessRunDumpsTheStateAndSavesTheLastFrame) {
