@@ -5,6 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRASSFIELD_BUILD_DIR:-$root/build}
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" >&2
 cmake -S "$root" -B "$build" -G "Unix Makefiles" "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# progress goes to standard error, so a run can write its state dump to standard output
+cmake --build "$build" -j "$(nproc)" >&2
