@@ -6,7 +6,6 @@
 #include "engine/scene/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "game/match/GlobalGameManager.h"
-#include "game/match/MasterVoicePlayer.h"
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/UnitContact.h"
 
@@ -119,23 +118,5 @@ void OpponentUnitController::onCollisionEnter(const eng::Collision& collision) {
         return;
     }
     UnitContact contact = UnitContact::of(collision.gameObject->tag(), G::opponentsTurn, moveSpeed);
-    if (contact.sound != UnitContact::Sound::None) {
-        playSound(contact.sound == UnitContact::Sound::Ball ? unitsBallHit : unitsBorderHit);
-    }
-    if (contact.remark) {
-        voiceEvent(contact.remark);
-    }
-}
-
-void OpponentUnitController::playSound(const std::shared_ptr<eng::AudioClip>& clip) {
-    audio_->playUnlessPlaying(clip);
-}
-
-void OpponentUnitController::voiceEvent(const std::string& state) const {
-    if (!mvp) {
-        return;
-    }
-    if (auto* voice = mvp->getComponent<MasterVoicePlayer>()) {
-        voice->playVoiceEvent(state, 0);
-    }
+    contact.react(*audio_, unitsBallHit, unitsBorderHit, mvp);
 }

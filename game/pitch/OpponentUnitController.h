@@ -45,8 +45,6 @@ class OpponentUnitController : public eng::Behaviour {
     void faceBall();
     void startKick();
     eng::Routine kickReset();
-    void playSound(const std::shared_ptr<eng::AudioClip>& clip);
-    void voiceEvent(const std::string& state) const;
 
     eng::Rigidbody* body_ = nullptr;
     eng::AudioSource* audio_ = nullptr;

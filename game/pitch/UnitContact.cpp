@@ -1,5 +1,9 @@
 #include "game/pitch/UnitContact.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/GameObject.h"
+#include "game/match/MasterVoicePlayer.h"
+
 namespace {
 constexpr float kGoodShotSpeed = 20;
 }
@@ -19,4 +23,17 @@ UnitContact UnitContact::of(const std::string& otherTag, bool sidesTurn, float m
         }
     }
     return contact;
+}
+
+void UnitContact::react(eng::AudioSource& audio, const std::shared_ptr<eng::AudioClip>& ballHit,
+                        const std::shared_ptr<eng::AudioClip>& borderHit,
+                        eng::GameObject* commentator) const {
+    if (sound != Sound::None) {
+        audio.playUnlessPlaying(sound == Sound::Ball ? ballHit : borderHit);
+    }
+    if (remark && commentator) {
+        if (auto* voice = commentator->getComponent<MasterVoicePlayer>()) {
+            voice->playVoiceEvent(remark, 0);
+        }
+    }
 }

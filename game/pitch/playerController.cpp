@@ -11,7 +11,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
-#include "game/match/MasterVoicePlayer.h"
 #include "game/pitch/UnitContact.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
@@ -398,24 +397,7 @@ void playerController::onCollisionEnter(const eng::Collision& collision) {
     if (contact.ball) {
         startKick();
     }
-    if (contact.sound != UnitContact::Sound::None) {
-        playSound(contact.sound == UnitContact::Sound::Ball ? unitsBallHit : unitsBorderHit);
-    }
-    if (contact.remark) {
-        voiceEvent(contact.remark);
-    }
-}
-
-void playerController::playSound(const std::shared_ptr<eng::AudioClip>& clip) {
-    audio_->playUnlessPlaying(clip);
-}
-
-void playerController::voiceEvent(const std::string& state) const {
-    if (mvp) {
-        if (auto* voice = mvp->getComponent<MasterVoicePlayer>()) {
-            voice->playVoiceEvent(state, 0);
-        }
-    }
+    contact.react(*audio_, unitsBallHit, unitsBorderHit, mvp);
 }
 
 // ---------------------------------------------------------------- online motion

@@ -91,8 +91,6 @@ class playerController : public eng::Behaviour, public RealtimeListener {
     float angleFromRight(eng::Vec3 v) const;
     eng::Routine kickReset();
     void startKick();
-    void playSound(const std::shared_ptr<eng::AudioClip>& clip);
-    void voiceEvent(const std::string& state) const;
     void raiseEvent(std::uint8_t code, const std::optional<RealtimeList>& content) const;
     void applyUnitMotion(const RealtimeList& content) const;
 
