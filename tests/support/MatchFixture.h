@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceQueue.h"
 #include "engine/physics/Box2DWorld.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/match/GlobalGameManager.h"
+#include "game/match/MasterVoicePlayer.h"
 #include "game/scenes/BuildList.h"
 #include "services/rooms/InProcessRealtime.h"
 #include "tests/support/TempPrefs.h"
@@ -61,6 +64,24 @@ class MatchFixture : public TempPrefs {
         if (auto* computer = eng::GameObject::findWithTag("opponentAI")) {
             computer->setActive(false);
         }
+    }
+
+    // Gives the commentator one marked line ("good", "bad", "unit") for each unit remark and a free,
+    // silent source, so a test can read which remark a contact asked for.
+    static eng::AudioSource& commentatorWithMarkedLines() {
+        auto* commentator = eng::GameObject::findWithTag("MasterVoicePlayer");
+        auto* voice = commentator->getComponent<MasterVoicePlayer>();
+        auto line = [](const char* name) {
+            return std::make_shared<eng::AudioClip>(name, std::vector<std::int16_t>(4410), 44100);
+        };
+        voice->englishGoodShoot = {line("good")};
+        voice->englishBadShot = {line("bad")};
+        voice->englishUnitCollision = {line("unit")};
+        auto* source = commentator->getComponent<eng::AudioSource>();
+        source->stop();
+        source->clip = nullptr;
+        MasterVoicePlayer::canPlayClip = true;
+        return *source;
     }
 
     void frames(int count) {

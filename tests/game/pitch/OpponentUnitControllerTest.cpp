@@ -183,18 +183,7 @@ TEST_F(OpponentUnitControllerTest, HitsPlayTheirSoundAndCallTheCommentatorOnTheC
         SCOPED_TRACE(c.what);
         startMatch();
         GameObject::findWithTag("opponentAI")->setActive(false); // no flick of its own
-        auto* commentator = GameObject::findWithTag("MasterVoicePlayer");
-        auto* voice = commentator->getComponent<MasterVoicePlayer>();
-        auto line = [](const char* name) {
-            return std::make_shared<eng::AudioClip>(name, std::vector<std::int16_t>(4410), 44100);
-        };
-        voice->englishGoodShoot = {line("good")};
-        voice->englishBadShot = {line("bad")};
-        voice->englishUnitCollision = {line("unit")};
-        auto* voiceSource = commentator->getComponent<eng::AudioSource>();
-        voiceSource->stop();
-        voiceSource->clip = nullptr;
-        MasterVoicePlayer::canPlayClip = true;
+        auto* voiceSource = &commentatorWithMarkedLines();
         G::playersTurn = !c.opponentsTurn;
         G::opponentsTurn = c.opponentsTurn;
 

@@ -361,18 +361,7 @@ TEST_F(playerControllerTest, HitsPlayTheirSoundAndCallTheCommentator) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         startMatch();
-        auto* commentator = GameObject::findWithTag("MasterVoicePlayer");
-        auto* voice = commentator->getComponent<MasterVoicePlayer>();
-        auto line = [](const char* name) {
-            return std::make_shared<eng::AudioClip>(name, std::vector<std::int16_t>(4410), 44100);
-        };
-        voice->englishGoodShoot = {line("good")};
-        voice->englishBadShot = {line("bad")};
-        voice->englishUnitCollision = {line("unit")};
-        auto* voiceSource = commentator->getComponent<eng::AudioSource>();
-        voiceSource->stop();
-        voiceSource->clip = nullptr;
-        MasterVoicePlayer::canPlayClip = true;
+        auto* voiceSource = &commentatorWithMarkedLines();
         G::playersTurn = c.playersTurn;
         G::opponentsTurn = !c.playersTurn;
 
