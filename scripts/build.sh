@@ -6,6 +6,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRASSFIELD_BUILD_DIR:-$root/build}
 
 bash "$root/scripts/install-deps.sh" >&2
-cmake -S "$root" -B "$build" -G "Unix Makefiles" "$@" >/dev/null
+launcher=()
+if command -v ccache >/dev/null; then
+  # paths below the checkout count as relative, so several checkouts share one cache
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build" -G "Unix Makefiles" "${launcher[@]}" "$@" >/dev/null
 # progress goes to standard error, so a run can write its state dump to standard output
 cmake --build "$build" -j "$(nproc)" >&2
