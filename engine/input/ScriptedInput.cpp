@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 
@@ -186,7 +187,10 @@ void ScriptedInput::perform(const Action& action, std::vector<InputEvent>& out) 
                        action.args[0] + "' to tap");
             return;
         }
-        Vec3 screen = camera->worldToScreenPoint(target->transform().position());
+        // Aimed like a finger at the middle of what it sees; the screen's own ray decides what it hits.
+        const auto* collider = target->getComponent<Collider>();
+        Vec3 screen =
+            camera->worldToScreenPoint(collider ? collider->worldCenter() : target->transform().position());
         out.push_back(InputEvent{Type::PointerDown, 0, {screen.x, screen.y}, Key::Other});
         followUps_.push_back(InputEvent{Type::PointerUp, 0, {screen.x, screen.y}, Key::Other});
     } else {

@@ -15,7 +15,8 @@ namespace eng {
 // (time scale 0) still receives its input. Actions:
 //   down|move|up X Y             pointer (finger 0) at a screen pixel, origin bottom-left
 //   down|move|up world X Y       pointer over a world point on the pitch plane (z = -0.5)
-//   tap NAME                     press and, one frame later, release over a named object
+//   tap NAME                     press and, one frame later, release over a named object's middle
+//                                (its collider's centre); whatever the camera ray there hits gets it
 //   drag NAME X Y T              press on the centre of the named object, move within 0.2 s to the
 //                                world point (X, Y) of the pitch plane, hold there T s, release
 //   key NAME                     press and, one frame later, release a key (P, R, W, L, Escape, ...)

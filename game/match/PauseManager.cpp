@@ -3,9 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Toast.h"
 #include "engine/scene/GameObject.h"
@@ -57,6 +55,7 @@ void PauseManager::awake() {
     setActive(formationPlane, false);
     GM = eng::GameObject::findWithTag("GameController");
     gameController = GM ? GM->getComponent<GlobalGameManager>() : nullptr;
+    registerButtons();
 }
 
 void PauseManager::onEnable() {
@@ -71,15 +70,7 @@ void PauseManager::onDisable() {
     }
 }
 
-void PauseManager::update() {
-    if (eng::Input::getMouseButtonDown(0)) {
-        if (auto* camera = eng::Camera::main()) {
-            eng::Vec3 pointer = eng::Input::mousePosition();
-            if (auto hit = eng::Physics::raycast(*camera, {pointer.x, pointer.y})) {
-                buttonTapped(hit->gameObject->name());
-            }
-        }
-    }
+void PauseManager::screenUpdate() {
     if (eng::Input::getKeyDown(eng::Key::P) || eng::Input::getKeyUp(eng::Key::Escape)) {
         togglePause();
     }
@@ -119,39 +110,39 @@ void PauseManager::togglePause() {
     }
 }
 
-void PauseManager::buttonTapped(const std::string& name) {
-    if (name == "PauseBtn" || name == "ResumeBtn") {
-        togglePause();
-    } else if (name == "RestartBtn") {
-        resumeAndReload();
-    } else if (name == "MenuBtn" || name == "SummaryBtn" || name == "DisconnectionMenuBtn") {
-        LoadMenu();
-    } else if (name == "ContinueTournamentBtn") {
-        resumeAndLoad("Tournament-c#");
-    } else if (name == "PenaltyBtn") {
-        resumeAndLoad("Penalty-c#");
-    } else if (name == "newOnlineMatchBtn") {
-        startNewOnlineMatch();
-    } else if (name == "TeamUpgradeButton") {
-        openTeamUpgrade();
-    } else if (name == "P1-newFormationButton") {
-        // side 1 is the online server's; with no match controller the panel is always free
-        if (!gameController || (gameController->isOnline && gameController->isServer)) {
-            setActive(formationPlane, true);
-        }
-    } else if (name == "P2-newFormationButton") {
-        if (gameController && gameController->isOnline && !gameController->isServer) {
-            setActive(formationPlane, true);
-        }
-    } else if (name == "BtnDone") {
-        setActive(formationPlane, false);
-    } else if (name == "RematchBtn") {
-        rematchTapped();
-    } else if (name == "ConfirmRematchBtn") {
-        confirmRematchTapped();
-    } else if (name == "CancelRematchBtn") {
+void PauseManager::registerButtons() {
+    // Every button here acts on the press, at once, without animation or gate.
+    auto on = [this](const char* name, std::function<void()> action) {
+        onButton(name, TapButton{.action = std::move(action), .animate = false});
+    };
+    on("PauseBtn", [this] { togglePause(); });
+    on("ResumeBtn", [this] { togglePause(); });
+    on("RestartBtn", [this] { resumeAndReload(); });
+    for (const char* leave : {"MenuBtn", "SummaryBtn", "DisconnectionMenuBtn"}) {
+        on(leave, [this] { LoadMenu(); });
+    }
+    on("ContinueTournamentBtn", [this] { resumeAndLoad("Tournament-c#"); });
+    on("PenaltyBtn", [this] { resumeAndLoad("Penalty-c#"); });
+    on("newOnlineMatchBtn", [this] { startNewOnlineMatch(); });
+    on("TeamUpgradeButton", [this] { openTeamUpgrade(); });
+    on("P1-newFormationButton", [this] { openFormationPanel(true); });
+    on("P2-newFormationButton", [this] { openFormationPanel(false); });
+    on("BtnDone", [this] { setActive(formationPlane, false); });
+    on("RematchBtn", [this] { rematchTapped(); });
+    on("ConfirmRematchBtn", [this] { confirmRematchTapped(); });
+    on("CancelRematchBtn", [this] {
         LoadMenu();
         setActive(rematchPlane, false);
+    });
+}
+
+void PauseManager::openFormationPanel(bool forSide1) {
+    // side 1 is the online server's; with no match controller the panel is always free for it
+    const bool online = gameController && gameController->isOnline;
+    const bool allowed = forSide1 ? (!gameController || (online && gameController->isServer))
+                                  : (online && !gameController->isServer);
+    if (allowed) {
+        setActive(formationPlane, true);
     }
 }
 

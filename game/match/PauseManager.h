@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/Behaviour.h"
+#include "game/shell/TapScreen.h"
 #include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>
@@ -16,8 +16,10 @@ class GlobalGameManager;
 
 // The button handler of the match scenes, on the pause button: pause and resume, the buttons of
 // the pause and result panels, the in-match formation panel, and the online rematch handshake.
-class PauseManager : public eng::Behaviour, public RealtimeListener {
+class PauseManager : public TapScreen, public RealtimeListener {
   public:
+    PauseManager() : TapScreen(tapstyles::PauseManager) {}
+
     enum class Page { PLAY = 0, PAUSE = 1 };
 
     static constexpr std::uint8_t RestartCode = 8;
@@ -44,7 +46,6 @@ class PauseManager : public eng::Behaviour, public RealtimeListener {
     GlobalGameManager* gameController = nullptr;
 
     void awake() override;
-    void update() override;
     void onEnable() override;
     void onDisable() override;
 
@@ -61,8 +62,10 @@ class PauseManager : public eng::Behaviour, public RealtimeListener {
                        int senderActor) override;
 
   private:
+    void screenUpdate() override;
+    void registerButtons();
     void togglePause();
-    void buttonTapped(const std::string& name);
+    void openFormationPanel(bool forSide1);
     void rematchTapped();
     void confirmRematchTapped();
     void openTeamUpgrade();

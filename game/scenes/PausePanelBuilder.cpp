@@ -7,7 +7,7 @@
 #include "game/match/PauseManager.h"
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
-#include "game/shell/Translator.h"
+#include "game/scenes/ScreenKit.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -17,43 +17,20 @@ using scenekit::rgb;
 namespace scenes {
 namespace {
 
-constexpr Vec4 kPanel = rgb(18, 26, 38, 0.96f);
-constexpr Vec4 kEdge = rgb(255, 200, 40);
-constexpr Vec4 kTitle = rgb(255, 214, 80);
-constexpr Vec4 kGo = rgb(46, 160, 90);
-constexpr Vec4 kNeutral = rgb(38, 120, 200);
-constexpr Vec4 kStop = rgb(190, 64, 60);
 // In front of the result panel (z = -3); the rematch question comes in front of everything, above
 // the result panel's rows of buttons.
 constexpr float kPauseDepth = -4;
 constexpr float kRematchDepth = -5;
 
-// A framed card: a gold edge behind the panel face.
-void card(const std::string& name, Vec3 size, GameObject* parent) {
-    scenekit::quad(name + "-Edge", {0, 0, 0.02f}, {size.x + 0.24f, size.y + 0.24f, 1}, kEdge, parent);
-    scenekit::quad(name + "-Face", {0, 0, 0.01f}, size, kPanel, parent);
-}
-
-// Shows the English text until the scene has a language manager to put the current language's in.
-void translate(GameObject* textObject, const char* key) {
-    textObject->addComponent<Translator>()->langEntry = key;
-}
-
-GameObject* title(const std::string& name, Vec3 position, float size, const std::string& content,
-                  GameObject* parent) {
-    auto* created =
-        scenekit::text(name, position, size, kTitle, content, eng::TextAnchor::MiddleCenter, parent);
-    created->getComponent<eng::TextMesh>()->bold = true;
-    return created;
-}
-
 GameObject* button(const std::string& name, Vec3 position, Vec3 size, Vec4 colour, const std::string& label,
                    const char* labelKey, GameObject* parent) {
-    auto* created = scenekit::button(name, position, size, colour, label, parent);
-    if (labelKey) {
-        translate(&created->transform().find((name + "-Label").c_str())->gameObject(), labelKey);
-    }
-    return created;
+    return screenkit::button({.name = name,
+                              .position = position,
+                              .size = size,
+                              .colour = colour,
+                              .label = label,
+                              .labelKey = labelKey},
+                             parent);
 }
 
 GameObject* buildPausePlane() {
@@ -66,14 +43,16 @@ GameObject* buildPausePlane() {
     auto* screen = shade->addComponent<eng::BoxCollider>();
     screen->size = {1, 1, 0.2f};
     screen->isTrigger = true;
-    card("PausePlane", {10, 9, 1}, plane);
-    translate(title("PausePlane-Title", {0, 3.2f, -0.02f}, 1.0f, "... Paused ...", plane),
-              "LANG_GAME_PAUSED");
-    scenekit::quad("PausePlane-Rule", {0, 2.35f, -0.02f}, {7.5f, 0.06f, 1}, kEdge, plane);
+    screenkit::card("PausePlane", {0, 0, 0}, {10, 9, 1}, plane);
+    screenkit::title("PausePlane-Title", {0, 3.2f, -0.02f}, 1.0f, "... Paused ...", "LANG_GAME_PAUSED",
+                     plane);
+    scenekit::quad("PausePlane-Rule", {0, 2.35f, -0.02f}, {7.5f, 0.06f, 1}, screenkit::palette::edge, plane);
     const Vec3 wide{6.4f, 1.3f, 1};
-    button("ResumeBtn", {0, 1.05f, -0.03f}, wide, kGo, "Resume", nullptr, plane);
-    button("RestartBtn", {0, -0.85f, -0.03f}, wide, kNeutral, "Restart", "LANG_GAME_BTN_RESTART", plane);
-    button("MenuBtn", {0, -2.75f, -0.03f}, wide, kStop, "Menu", "LANG_GAME_BTN_MENU", plane);
+    button("ResumeBtn", {0, 1.05f, -0.03f}, wide, screenkit::palette::go, "Resume", nullptr, plane);
+    button("RestartBtn", {0, -0.85f, -0.03f}, wide, screenkit::palette::neutral, "Restart",
+           "LANG_GAME_BTN_RESTART", plane);
+    button("MenuBtn", {0, -2.75f, -0.03f}, wide, screenkit::palette::stop, "Menu", "LANG_GAME_BTN_MENU",
+           plane);
     return plane;
 }
 
@@ -85,12 +64,13 @@ struct RematchPanel {
 RematchPanel buildRematchPlane() {
     RematchPanel panel{};
     panel.plane = scenekit::object("RematchPlane", "Untagged", {0, 1, kRematchDepth});
-    card("RematchPlane", {12, 4.6f, 1}, panel.plane);
-    panel.title = title("RematchPlane-Title", {0, 0.95f, -0.02f}, 0.75f, "", panel.plane);
+    screenkit::card("RematchPlane", {0, 0, 0}, {12, 4.6f, 1}, panel.plane);
+    panel.title = screenkit::title("RematchPlane-Title", {0, 0.95f, -0.02f}, 0.75f, "", nullptr, panel.plane);
     const Vec3 size{4.4f, 1.3f, 1};
-    button("ConfirmRematchBtn", {-2.6f, -0.9f, -0.03f}, size, kGo, "Rematch", nullptr, panel.plane);
-    button("CancelRematchBtn", {2.6f, -0.9f, -0.03f}, size, kStop, "Cancel", "LANG_ONLINE_BTN_CANCEL",
+    button("ConfirmRematchBtn", {-2.6f, -0.9f, -0.03f}, size, screenkit::palette::go, "Rematch", nullptr,
            panel.plane);
+    button("CancelRematchBtn", {2.6f, -0.9f, -0.03f}, size, screenkit::palette::stop, "Cancel",
+           "LANG_ONLINE_BTN_CANCEL", panel.plane);
     panel.plane->setActive(false);
     return panel;
 }

@@ -1,0 +1,72 @@
+#include "game/scenes/ScreenKit.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "game/shell/LanguageManager.h"
+#include "game/shell/Translator.h"
+
+using eng::GameObject;
+using eng::Vec3;
+
+namespace screenkit {
+
+GameObject* screenBasics(eng::Vec4 clearColour) {
+    auto* cameraObject = scenekit::object("Main Camera", "MainCamera", {0, 0, -10});
+    auto* camera = cameraObject->addComponent<eng::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = screenHalfHeight;
+    camera->clearColour = clearColour;
+    languageManager();
+    return cameraObject;
+}
+
+GameObject* languageManager() {
+    auto* manager = scenekit::object("LanguageManager", "LanguageManager", {0, 0, 0});
+    manager->addComponent<LanguageManager>();
+    return manager;
+}
+
+void translate(GameObject* textObject, const char* key) {
+    textObject->addComponent<Translator>()->langEntry = key;
+}
+
+GameObject* button(const ButtonSpec& spec, GameObject* parent) {
+    auto* face = scenekit::button(spec.name, spec.position, spec.size, spec.colour, spec.label, parent);
+    face->setTag(spec.tag);
+    if (spec.picture) {
+        face->getComponent<eng::MeshRenderer>()->material.texture = spec.picture;
+    }
+    constexpr float rim = 0.08f;
+    const eng::Vec4 rimColour{spec.colour.x * 0.55f, spec.colour.y * 0.55f, spec.colour.z * 0.55f, 1};
+    scenekit::quad(spec.name + "-Rim", {0, 0, 0.01f},
+                   {1 + 2 * rim / spec.size.x, 1 + 2 * rim / spec.size.y, 1}, rimColour, face);
+    if (spec.labelKey && !spec.label.empty()) {
+        translate(&face->transform().find((spec.name + "-Label").c_str())->gameObject(), spec.labelKey);
+    }
+    return face;
+}
+
+void card(const std::string& name, Vec3 position, Vec3 size, GameObject* parent) {
+    scenekit::quad(name + "-Edge", position + Vec3{0, 0, 0.02f}, {size.x + 0.24f, size.y + 0.24f, 1},
+                   palette::edge, parent);
+    scenekit::quad(name + "-Face", position + Vec3{0, 0, 0.01f}, size, palette::panel, parent);
+}
+
+GameObject* title(const std::string& name, Vec3 position, float size, const std::string& content,
+                  const char* key, GameObject* parent) {
+    auto* created =
+        label(name, position, size, content, key, palette::title, eng::TextAnchor::MiddleCenter, parent);
+    created->getComponent<eng::TextMesh>()->bold = true;
+    return created;
+}
+
+GameObject* label(const std::string& name, Vec3 position, float size, const std::string& content,
+                  const char* key, eng::Vec4 colour, eng::TextAnchor anchor, GameObject* parent) {
+    auto* created = scenekit::text(name, position, size, colour, content, anchor, parent);
+    if (key) {
+        translate(created, key);
+    }
+    return created;
+}
+
+} // namespace screenkit
