@@ -159,35 +159,42 @@ eng::Routine TapScreen::reactiveTap() {
     setCanTap(true);
 }
 
+namespace {
+
+// One half of the press animation: x and y scale from `from` to `to`, a step a frame while the
+// progress is at most 1. Leaves `alive` false and stops when the button went meanwhile.
+eng::Routine scaleHalf(eng::GameObject* button, unsigned long long id, eng::Vec3 from, eng::Vec3 to,
+                       float speed, float& progress, bool& alive) {
+    progress = 0;
+    do {
+        progress += eng::Time::deltaTime() * speed;
+        setPlanarScale(button->transform(), eng::smoothstep(from.x, to.x, progress),
+                       eng::smoothstep(from.y, to.y, progress));
+        co_await eng::nextFrame();
+        alive = stillThere(button, id);
+    } while (alive && progress <= 1);
+}
+
+} // namespace
+
 eng::Routine TapScreen::animateButton(eng::GameObject* button) {
     if (style_.close == GateClose::OnTap) {
         closeGate();
     }
     const unsigned long long id = button->id();
-    eng::Transform& transform = button->transform();
-    const eng::Vec3 normal = transform.localScale();
+    const eng::Vec3 normal = button->transform().localScale();
     const eng::Vec3 pressed = normal * style_.pressedFactor;
-    float t = 0;
-    do {
-        t += eng::Time::deltaTime() * buttonAnimationSpeed;
-        setPlanarScale(transform, eng::smoothstep(normal.x, pressed.x, t),
-                       eng::smoothstep(normal.y, pressed.y, t));
-        co_await eng::nextFrame();
-        if (!stillThere(button, id)) {
+    float t = 0, r = 0;
+    bool alive = true;
+    co_await scaleHalf(button, id, normal, pressed, buttonAnimationSpeed, t, alive);
+    if (!alive) {
+        co_return;
+    }
+    if (button->transform().localScale().x >= pressed.x) {
+        co_await scaleHalf(button, id, pressed, normal, style_.growSpeed, r, alive);
+        if (!alive) {
             co_return;
         }
-    } while (t <= 1);
-    float r = 0;
-    if (transform.localScale().x >= pressed.x) {
-        do {
-            r += eng::Time::deltaTime() * style_.growSpeed;
-            setPlanarScale(transform, eng::smoothstep(pressed.x, normal.x, r),
-                           eng::smoothstep(pressed.y, normal.y, r));
-            co_await eng::nextFrame();
-            if (!stillThere(button, id)) {
-                co_return;
-            }
-        } while (r <= 1);
     }
     if (style_.reopen == GateReopen::AnimationEnd && style_.close == GateClose::OnTap && r >= 1) {
         setCanTap(true);
