@@ -10,24 +10,21 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace eng {
 namespace {
 
 Engine* currentEngine = nullptr;
 
-bool isAlive(GameObject* object, unsigned long long id) {
-    const auto& live = World::liveObjects();
-    return object && std::find(live.begin(), live.end(), object) != live.end() && object->id() == id;
-}
-
 void sendPointerHook(GameObject& target, void (Behaviour::*hook)()) {
     // an object pending destruction hears no more hooks
     if (!target.activeInHierarchy() || target.isDestroyed()) {
         return;
     }
-    for (auto* behaviour : target.getComponents<Behaviour>()) {
+    // the behaviours it has now: a hook may add more
+    const std::vector<Behaviour*> behaviours = target.behaviours();
+    for (auto* behaviour : behaviours) {
         if (behaviour->isActiveAndEnabled()) {
             (behaviour->*hook)();
         }
@@ -100,7 +97,7 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::routinePointer() {
-    bool targetAlive = isAlive(pointerTarget_, pointerTargetId_);
+    bool targetAlive = World::isLive(pointerTarget_, pointerTargetId_);
     if (Input::getMouseButtonDown(0)) {
         pointerTarget_ = nullptr;
         targetAlive = false;
@@ -118,7 +115,7 @@ void Engine::routinePointer() {
         sendPointerHook(*pointerTarget_, &Behaviour::onMouseDrag);
     }
     if (Input::getMouseButtonUp(0)) {
-        if (targetAlive && isAlive(pointerTarget_, pointerTargetId_)) {
+        if (targetAlive && World::isLive(pointerTarget_, pointerTargetId_)) {
             sendPointerHook(*pointerTarget_, &Behaviour::onMouseUp);
         }
         pointerTarget_ = nullptr;

@@ -4,8 +4,8 @@
 #include "engine/core/Text.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -96,20 +96,11 @@ std::optional<RaycastHit> Box2DWorld::raycast(const Ray& ray, float maxDistance)
 void Box2DWorld::synchronise() {
     moving_.clear();
     // Bodies first, so colliders that come before their Rigidbody on an object find it.
-    const auto& live = World::liveObjects();
-    for (auto* object : live) {
-        for (const auto& component : object->components()) {
-            if (auto* rigidbody = dynamic_cast<Rigidbody*>(component.get())) {
-                syncRigidbody(*rigidbody);
-            }
-        }
+    for (auto* rigidbody : ComponentList<Rigidbody>::instance().items()) {
+        syncRigidbody(*rigidbody);
     }
-    for (auto* object : live) {
-        for (const auto& component : object->components()) {
-            if (auto* collider = dynamic_cast<Collider*>(component.get())) {
-                syncCollider(*collider);
-            }
-        }
+    for (auto* collider : ComponentList<Collider>::instance().items()) {
+        syncCollider(*collider);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -13,11 +14,18 @@ Collider::~Collider() {
     if (world_) {
         world_->forget(*this);
     }
+    if (hasOwner()) {
+        ComponentList<Collider>::instance().remove(*this);
+    }
+}
+
+void Collider::attached() {
+    ComponentList<Collider>::instance().add(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (auto* body = t->gameObject().getComponent<Rigidbody>()) {
+        if (auto* body = t->gameObject().ownRigidbody()) {
             return body;
         }
     }

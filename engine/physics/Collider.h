@@ -48,6 +48,7 @@ class Collider : public Component {
   private:
     friend class PhysicsWorld;
     virtual bool validSize() const = 0;
+    void attached() override;
 
     PhysicsWorld* world_ = nullptr;
 };

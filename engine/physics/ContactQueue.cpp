@@ -137,7 +137,10 @@ void ContactQueue::deliverSide(std::size_t index, bool toB) {
         if (!receiver || !takesCallbacks(*receiver)) {
             continue;
         }
-        for (auto* behaviour : receiver->getComponents<Behaviour>()) {
+        // the behaviours it has now (a callback may add more); objects are freed only at the end of the frame
+        const std::size_t count = receiver->behaviours().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* behaviour = receiver->behaviours()[i];
             // Each callback may end either collider or switch the receiver off: look again every time.
             const ContactEvent& event = events_[index];
             if (!event.a || !event.b) {

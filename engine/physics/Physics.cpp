@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 namespace eng {
 
@@ -30,20 +30,15 @@ std::optional<RaycastHit> Physics::raycastColliders(const Ray& ray, float maxDis
     }
     Ray unit{ray.origin, direction};
     std::optional<RaycastHit> nearest;
-    for (auto* object : World::liveObjects()) {
-        if (object->isDestroyed() || !object->activeInHierarchy()) {
+    for (auto* collider : ComponentList<Collider>::instance().items()) {
+        GameObject& object = collider->gameObject();
+        if (!collider->enabled || object.isDestroyed() || !object.activeInHierarchy()) {
             continue;
         }
-        for (const auto& component : object->components()) {
-            auto* collider = dynamic_cast<Collider*>(component.get());
-            if (!collider || !collider->enabled) {
-                continue;
-            }
-            float limit = nearest ? nearest->distance : maxDistance;
-            auto distance = collider->raycast(unit, limit);
-            if (distance && (!nearest || *distance < nearest->distance)) {
-                nearest = RaycastHit{object, collider, unit.at(*distance), *distance};
-            }
+        float limit = nearest ? nearest->distance : maxDistance;
+        auto distance = collider->raycast(unit, limit);
+        if (distance && (!nearest || *distance < nearest->distance)) {
+            nearest = RaycastHit{&object, collider, unit.at(*distance), *distance};
         }
     }
     return nearest;

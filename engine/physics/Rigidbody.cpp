@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
@@ -12,6 +13,19 @@ namespace eng {
 Rigidbody::~Rigidbody() {
     if (world_) {
         world_->forget(*this);
+    }
+    if (hasOwner()) {
+        ComponentList<Rigidbody>::instance().remove(*this);
+        if (gameObject().rigidbody_ == this) {
+            gameObject().rigidbody_ = nullptr;
+        }
+    }
+}
+
+void Rigidbody::attached() {
+    ComponentList<Rigidbody>::instance().add(*this);
+    if (!gameObject().rigidbody_) {
+        gameObject().rigidbody_ = this;
     }
 }
 

@@ -46,6 +46,8 @@ class Rigidbody : public Component {
     friend class PhysicsWorld;
     friend class Box2DWorld;
 
+    void attached() override;
+
     bool acceptsPush(const char* what) const;
 
     Vec2 velocity_{};

@@ -1,13 +1,25 @@
 #include "engine/render/Camera.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
 
 namespace eng {
 
+Camera::~Camera() {
+    if (hasOwner()) {
+        ComponentList<Camera>::instance().remove(*this);
+    }
+}
+
+void Camera::attached() {
+    ComponentList<Camera>::instance().add(*this);
+}
+
 Camera* Camera::main() {
-    for (auto* object : GameObject::findGameObjectsWithTag("MainCamera")) {
-        if (auto* camera = object->getComponent<Camera>()) {
+    for (auto* camera : ComponentList<Camera>::instance().items()) {
+        const GameObject& object = camera->gameObject();
+        if (object.activeInHierarchy() && object.compareTag("MainCamera")) {
             return camera;
         }
     }

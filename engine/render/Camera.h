@@ -20,6 +20,9 @@ class Camera : public Component {
     // Nothing draws over what the cameras of lower depth left on the screen.
     ClearFlags clearFlags = ClearFlags::SolidColour;
 
+    Camera() = default;
+    ~Camera() override;
+
     // The first active camera on an object tagged "MainCamera".
     static Camera* main();
 
@@ -34,6 +37,9 @@ class Camera : public Component {
     // The camera's own frame: x right, y up, z depth along forward; the renderer clips there.
     Vec3 worldToViewPoint(Vec3 world) const;
     Vec3 viewToScreenPoint(Vec3 view) const;
+
+  private:
+    void attached() override;
 };
 
 } // namespace eng

@@ -14,9 +14,11 @@ class Behaviour : public Component {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The empty defaults tell the engine the hook is not overridden, so it stops calling it; an
+    // override must not call them.
+    virtual void fixedUpdate() { emptyHooks_ |= kFixedUpdateHook; }
+    virtual void update() { emptyHooks_ |= kUpdateHook; }
+    virtual void lateUpdate() { emptyHooks_ |= kLateUpdateHook; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -40,8 +42,14 @@ class Behaviour : public Component {
     void stopRoutine(RoutineId id);
     void stopAllRoutines();
 
+    // Update hooks seen to be the empty default (bits below); the engine no longer calls those.
+    unsigned char emptyHooks() const { return emptyHooks_; }
+    static constexpr unsigned char kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+
   private:
     friend class World;
+    unsigned char emptyHooks_ = 0;
+    bool inStartList_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

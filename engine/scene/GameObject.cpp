@@ -6,10 +6,23 @@
 namespace eng {
 namespace {
 unsigned long long nextObjectId = 1;
-}
+std::uint64_t nextComponentSerial = 1;
+} // namespace
 
 Transform& Component::transform() const {
     return owner_->transform();
+}
+
+std::pair<unsigned long long, std::uint64_t> Component::visitOrder() const {
+    return {owner_->id(), serial_};
+}
+
+std::uint64_t Component::nextSerial() {
+    return nextComponentSerial;
+}
+
+unsigned long long GameObject::newestId() {
+    return nextObjectId - 1;
 }
 
 GameObject::GameObject(std::string name, std::string tag)
@@ -25,8 +38,9 @@ GameObject* GameObject::create(std::string name, std::string tag) {
 }
 
 void GameObject::destroy(GameObject* object) {
-    if (object) {
+    if (object && !object->destroyRequested_) {
         object->destroyRequested_ = true;
+        object->refreshHierarchyState();
     }
 }
 
@@ -41,22 +55,13 @@ void GameObject::dontDestroyOnLoad(GameObject* object) {
     root->gameObject().persistent_ = true;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) {
-            return false;
-        }
+void GameObject::refreshHierarchyState() {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    destroyedInHierarchy_ = destroyRequested_ || (parent && parent->gameObject().destroyedInHierarchy_);
+    for (auto* child : transform_.children()) {
+        child->gameObject().refreshHierarchyState();
     }
-    return true;
-}
-
-bool GameObject::isDestroyed() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (t->gameObject().destroyRequested_) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool GameObject::survivesSceneChange() const {
@@ -73,13 +78,20 @@ void GameObject::setActive(bool active) {
     }
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    refreshHierarchyState();
     World::onActiveChanged(*this, wasActive);
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->serial_ = nextComponentSerial++;
     Component& raw = *component;
     components_.push_back(std::move(component));
+    // the one type test a component ever gets; the frame then walks the kept lists
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&raw)) {
+        behaviours_.push_back(behaviour);
+    }
+    raw.attached();
     World::onComponentAttached(*this, raw);
 }
 

@@ -11,6 +11,7 @@
 namespace eng {
 
 class Behaviour;
+class Rigidbody;
 
 // A named, tagged object of a scene with a transform and components.
 class GameObject {
@@ -39,9 +40,9 @@ class GameObject {
     bool compareTag(const std::string& tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
-    bool isDestroyed() const; // destruction requested for it or an ancestor
+    bool isDestroyed() const { return destroyedInHierarchy_; } // destruction requested for it or an ancestor
     bool survivesSceneChange() const;
 
     Transform& transform() { return transform_; }
@@ -87,20 +88,34 @@ class GameObject {
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The behaviours among the components, in attach order.
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    // The first Rigidbody attached to this object itself.
+    Rigidbody* ownRigidbody() const { return rigidbody_; }
     unsigned long long id() const { return id_; }
+    // Ids grow with creation, so an object created after this one has a larger id.
+    static unsigned long long newestId();
 
   private:
     friend class World;
+    friend class Transform;
+    friend class Rigidbody;
     void attach(std::unique_ptr<Component> component);
+    // Brings the cached active and destroyed states of it and its descendants in line with the hierarchy.
+    void refreshHierarchyState();
 
     std::string name_;
     std::string tag_;
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool persistent_ = false;
+    bool activeInHierarchy_ = true;
+    bool destroyedInHierarchy_ = false;
     unsigned long long id_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Behaviour*> behaviours_;
+    Rigidbody* rigidbody_ = nullptr;
 };
 
 } // namespace eng

@@ -14,6 +14,7 @@ Transform::~Transform() {
     }
     for (auto* child : children_) {
         child->parent_ = nullptr;
+        child->owner_->refreshHierarchyState();
     }
 }
 
@@ -78,6 +79,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
     // a new parent can switch the object on or off in the hierarchy
+    owner_->refreshHierarchyState();
     World::onActiveChanged(*owner_, wasActive);
 }
 

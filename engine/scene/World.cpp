@@ -7,15 +7,46 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace eng {
 namespace {
 
+// Behaviours that take one hook, in the order the frame reaches them. A pass walks it by index and,
+// when a hook changed the list, finds its place again by that order.
+struct HookList {
+    std::vector<Behaviour*> items;
+    std::uint64_t version = 0;
+
+    static bool before(const Behaviour* a, const Behaviour* b) { return a->visitOrder() < b->visitOrder(); }
+    void insert(Behaviour& behaviour) {
+        items.insert(std::upper_bound(items.begin(), items.end(), &behaviour, before), &behaviour);
+        ++version;
+    }
+    void erase(Behaviour& behaviour) {
+        auto at = std::lower_bound(items.begin(), items.end(), &behaviour, before);
+        if (at != items.end() && *at == &behaviour) {
+            items.erase(at);
+            ++version;
+        }
+    }
+    size_t after(std::pair<unsigned long long, std::uint64_t> order) const {
+        return static_cast<size_t>(
+            std::upper_bound(items.begin(), items.end(), order,
+                             [](const auto& key, const Behaviour* b) { return key < b->visitOrder(); }) -
+            items.begin());
+    }
+};
+
 struct Registry {
     std::vector<std::unique_ptr<GameObject>> owned;
-    std::vector<GameObject*> live;
+    std::vector<GameObject*> live; // by id, which is creation order
     int batchDepth = 0;
-    std::vector<Behaviour*> pending; // created inside a batch, hooks not yet run
+    std::vector<Behaviour*> pending;                // created inside a batch, hooks not yet run
+    HookList starting;                              // awoken, not yet started
+    HookList fixedUpdating, updating, lateUpdating; // started, hook not known to be empty
 };
 
 Registry& registry() {
@@ -31,21 +62,42 @@ int depthOf(const GameObject& object) {
     return depth;
 }
 
-// A snapshot: hooks may add components to the object while the caller walks the list.
-std::vector<Behaviour*> behavioursOf(const GameObject& object) {
-    std::vector<Behaviour*> out;
-    for (const auto& component : object.components()) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-            out.push_back(behaviour);
-        }
-    }
-    return out;
-}
-
 void collectSubtree(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
     for (auto* child : object.transform().children()) {
         collectSubtree(child->gameObject(), out);
+    }
+}
+
+// One pass of a hook with the rules of a walk over every object in creation order: objects created
+// meanwhile wait for the next frame; an object's components are those it has when the walk reaches it;
+// an object destroyed or inactive when reached is skipped; each behaviour must be enabled and its object
+// active when its turn comes.
+template <typename Visit> void pass(HookList& list, Visit visit) {
+    const unsigned long long newest = GameObject::newestId();
+    unsigned long long reached = 0;
+    std::uint64_t serialBound = 0;
+    bool skipObject = false;
+    for (size_t i = 0; i < list.items.size();) {
+        Behaviour* behaviour = list.items[i];
+        const GameObject& object = behaviour->gameObject();
+        const auto order = behaviour->visitOrder();
+        if (order.first > newest) {
+            break;
+        }
+        if (order.first != reached) {
+            reached = order.first;
+            serialBound = Component::nextSerial();
+            skipObject = object.isDestroyed() || !object.activeInHierarchy();
+        }
+        if (skipObject || order.second >= serialBound || !behaviour->enabled() ||
+            !object.activeInHierarchy()) {
+            ++i;
+            continue;
+        }
+        const std::uint64_t version = list.version;
+        visit(*behaviour);
+        i = list.version == version ? i + 1 : list.after(order);
     }
 }
 
@@ -61,6 +113,14 @@ GameObject* World::add(std::unique_ptr<GameObject> object) {
 
 const std::vector<GameObject*>& World::liveObjects() {
     return registry().live;
+}
+
+bool World::isLive(const GameObject* object, unsigned long long id) {
+    const auto& live = registry().live;
+    auto at =
+        std::lower_bound(live.begin(), live.end(), id,
+                         [](const GameObject* o, unsigned long long wanted) { return o->id() < wanted; });
+    return object && at != live.end() && *at == object && object->id() == id;
 }
 
 void World::beginBatch() {
@@ -86,16 +146,17 @@ void World::endBatch() {
 }
 
 void World::onComponentAttached(GameObject& object, Component& component) {
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
-    if (!behaviour) {
+    const auto& behaviours = object.behaviours();
+    if (behaviours.empty() || behaviours.back() != &component) {
         return;
     }
+    Behaviour& behaviour = *behaviours.back();
     auto& r = registry();
     if (r.batchDepth > 0) {
-        behaviour->pendingCreation_ = true;
-        r.pending.push_back(behaviour);
+        behaviour.pendingCreation_ = true;
+        r.pending.push_back(&behaviour);
     } else if (object.activeInHierarchy()) {
-        activate(*behaviour);
+        activate(behaviour);
     }
 }
 
@@ -105,6 +166,10 @@ void World::activate(Behaviour& behaviour) {
     }
     if (!behaviour.awoken_) {
         behaviour.awoken_ = true;
+        if (!behaviour.started_ && !behaviour.inStartList_) {
+            behaviour.inStartList_ = true;
+            registry().starting.insert(behaviour);
+        }
         behaviour.awake();
     }
     // awake may have deactivated the object or disabled the behaviour
@@ -137,7 +202,9 @@ void World::onActiveChanged(GameObject& object, bool wasActive) {
         if (member->activeInHierarchy() != nowActive) {
             continue;
         }
-        for (auto* behaviour : behavioursOf(*member)) {
+        // a snapshot: hooks may add components to the object
+        const std::vector<Behaviour*> behaviours = member->behaviours();
+        for (auto* behaviour : behaviours) {
             nowActive ? activate(*behaviour) : deactivate(*behaviour);
         }
     }
@@ -156,63 +223,68 @@ void World::onEnabledChanged(Behaviour& behaviour) {
     }
 }
 
-void World::forEachActiveBehaviour(const std::function<void(Behaviour&)>& hook) {
-    auto& live = registry().live;
-    size_t objectCount = live.size();
-    for (size_t i = 0; i < objectCount && i < live.size(); ++i) {
-        GameObject* object = live[i];
-        if (object->isDestroyed() || !object->activeInHierarchy()) {
-            continue;
-        }
-        size_t componentCount = object->components().size();
-        for (size_t c = 0; c < componentCount; ++c) {
-            auto* behaviour = dynamic_cast<Behaviour*>(object->components()[c].get());
-            if (behaviour && behaviour->enabled_ && behaviour->awoken_ && !behaviour->pendingCreation_ &&
-                object->activeInHierarchy()) {
-                hook(*behaviour);
-            }
-        }
+void World::runStarts() {
+    auto& r = registry();
+    pass(r.starting, [&r](Behaviour& b) {
+        b.started_ = true;
+        b.inStartList_ = false;
+        r.starting.erase(b);
+        r.fixedUpdating.insert(b);
+        r.updating.insert(b);
+        r.lateUpdating.insert(b);
+        b.start();
+    });
+}
+
+namespace {
+
+// Runs one update hook; behaviours whose hook turned out to be the empty default leave its list.
+template <typename Call> void updatePass(HookList& list, unsigned char hookBit, Call call) {
+    bool anyEmpty = false;
+    pass(list, [&](Behaviour& b) {
+        call(b);
+        anyEmpty = anyEmpty || (b.emptyHooks() & hookBit) != 0;
+    });
+    if (anyEmpty) {
+        std::erase_if(list.items, [hookBit](const Behaviour* b) { return (b->emptyHooks() & hookBit) != 0; });
+        ++list.version;
     }
 }
 
-void World::runStarts() {
-    forEachActiveBehaviour([](Behaviour& b) {
-        if (!b.started_) {
-            b.started_ = true;
-            b.start();
-        }
-    });
-}
+} // namespace
 
 void World::fixedUpdate() {
-    forEachActiveBehaviour([](Behaviour& b) {
-        if (b.started_) {
-            b.fixedUpdate();
-        }
-    });
+    updatePass(registry().fixedUpdating, Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.fixedUpdate(); });
 }
 
 void World::update() {
-    forEachActiveBehaviour([](Behaviour& b) {
-        if (b.started_) {
-            b.update();
-        }
-    });
+    updatePass(registry().updating, Behaviour::kUpdateHook, [](Behaviour& b) { b.update(); });
 }
 
 void World::lateUpdate() {
-    forEachActiveBehaviour([](Behaviour& b) {
-        if (b.started_) {
-            b.lateUpdate();
-        }
-    });
+    updatePass(registry().lateUpdating, Behaviour::kLateUpdateHook, [](Behaviour& b) { b.lateUpdate(); });
+}
+
+void World::forgetBehaviour(Behaviour& behaviour) {
+    auto& r = registry();
+    RoutineScheduler::stopAllOf(behaviour); // onDestroy may have started one
+    std::erase(r.pending, &behaviour);
+    if (behaviour.inStartList_) {
+        r.starting.erase(behaviour);
+    }
+    if (behaviour.started_) {
+        r.fixedUpdating.erase(behaviour);
+        r.updating.erase(behaviour);
+        r.lateUpdating.erase(behaviour);
+    }
 }
 
 void World::destroyNow(std::vector<GameObject*> doomed) {
     // Hooks first, while every object still exists; then free children before their parents.
     for (auto* object : doomed) {
         bool active = object->activeInHierarchy();
-        for (auto* behaviour : behavioursOf(*object)) {
+        const std::vector<Behaviour*> behaviours = object->behaviours();
+        for (auto* behaviour : behaviours) {
             RoutineScheduler::stopAllOf(*behaviour);
             if (active) {
                 deactivate(*behaviour);
@@ -225,17 +297,21 @@ void World::destroyNow(std::vector<GameObject*> doomed) {
     std::stable_sort(doomed.begin(), doomed.end(),
                      [](GameObject* a, GameObject* b) { return depthOf(*a) > depthOf(*b); });
     auto& r = registry();
+    std::unordered_set<GameObject*> ending(doomed.begin(), doomed.end());
+    std::erase_if(r.live, [&ending](GameObject* o) { return ending.count(o) > 0; });
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> freeing;
+    for (auto& owned : r.owned) {
+        if (ending.count(owned.get()) > 0) {
+            GameObject* raw = owned.get();
+            freeing.emplace(raw, std::move(owned));
+        }
+    }
+    std::erase_if(r.owned, [](const auto& owned) { return !owned; });
     for (auto* object : doomed) {
-        for (auto* behaviour : behavioursOf(*object)) {
-            RoutineScheduler::stopAllOf(*behaviour); // onDestroy may have started one
-            r.pending.erase(std::remove(r.pending.begin(), r.pending.end(), behaviour), r.pending.end());
+        for (auto* behaviour : object->behaviours()) {
+            forgetBehaviour(*behaviour);
         }
-        r.live.erase(std::remove(r.live.begin(), r.live.end(), object), r.live.end());
-        auto owner = std::find_if(r.owned.begin(), r.owned.end(),
-                                  [object](const auto& p) { return p.get() == object; });
-        if (owner != r.owned.end()) {
-            r.owned.erase(owner);
-        }
+        freeing.erase(object);
     }
 }
 

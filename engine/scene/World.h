@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +15,8 @@ class World {
     static GameObject* add(std::unique_ptr<GameObject> object);
     // Live objects in creation order, including inactive ones.
     static const std::vector<GameObject*>& liveObjects();
+    // Whether the object with this id is still alive (ids are never reused, addresses may be).
+    static bool isLive(const GameObject* object, unsigned long long id);
 
     // Objects created between begin and end get their creation hooks together at the end.
     static void beginBatch();
@@ -25,8 +26,6 @@ class World {
     static void onActiveChanged(GameObject& object, bool wasActive);
     static void onEnabledChanged(Behaviour& behaviour);
 
-    // One pass of a hook over every active, enabled behaviour (snapshot: objects created meanwhile wait).
-    static void forEachActiveBehaviour(const std::function<void(Behaviour&)>& hook);
     static void runStarts();
     static void fixedUpdate();
     static void update();
@@ -40,6 +39,7 @@ class World {
   private:
     static void activate(Behaviour& behaviour);
     static void deactivate(Behaviour& behaviour);
+    static void forgetBehaviour(Behaviour& behaviour);
     static void destroyNow(std::vector<GameObject*> doomed);
 };
 
