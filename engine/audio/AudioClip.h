@@ -17,15 +17,24 @@ class AudioClip {
     static std::shared_ptr<AudioClip> load(const std::string& name);
     // Reads one WAV file (16-bit PCM, mono or stereo); nullptr and a logged error on failure.
     static std::shared_ptr<AudioClip> loadWav(const std::string& path);
+    // The same checks from the file's headers; the samples are read when first asked for, so runs
+    // that only need a clip's length (headless ones, the other language's voice) never decode it.
+    static std::shared_ptr<AudioClip> openWav(const std::string& path);
 
     const std::string& name() const { return name_; }
     double length() const; // seconds
-    const std::vector<std::int16_t>& samples() const { return samples_; }
+    // Empty, with a logged error, when a clip opened lazily can no longer be read.
+    const std::vector<std::int16_t>& samples() const;
     int sampleRate() const { return sampleRate_; }
 
   private:
+    struct Deferred {};
+    AudioClip(Deferred, std::string name, std::string path, std::size_t frames, int sampleRate);
+
     std::string name_;
-    std::vector<std::int16_t> samples_;
+    mutable std::vector<std::int16_t> samples_;
+    mutable std::string unreadPath_; // set until a lazily opened clip is decoded
+    std::size_t frames_;
     int sampleRate_;
 };
 

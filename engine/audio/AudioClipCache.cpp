@@ -39,7 +39,7 @@ std::shared_ptr<AudioClip> AudioClipCache::load(const std::string& name) {
         Log::error(cat("Cannot load sound \"", name, "\": not a valid sound name"));
         return nullptr;
     }
-    auto clip = AudioClip::loadWav((folder_ / (name + ".wav")).string());
+    auto clip = AudioClip::openWav((folder_ / (name + ".wav")).string());
     if (clip) {
         clips_.emplace(name, clip);
     }

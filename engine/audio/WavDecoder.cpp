@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 
 #include <cstring>
+#include <istream>
 
 namespace eng {
 namespace {
@@ -62,35 +63,46 @@ std::optional<Format> readFormat(std::span<const unsigned char> chunk, std::stri
     return std::nullopt;
 }
 
-} // namespace
+// Where the samples of a file lie, found from its chunk headers. `read` copies n bytes at an offset.
+struct Layout {
+    Format format;
+    size_t dataAt = 0;
+    size_t dataSize = 0;
+};
 
-std::optional<WavData> WavDecoder::decode(std::span<const unsigned char> bytes, std::string& error) {
-    if (bytes.size() < 12 || !hasTag(&bytes[0], "RIFF") || !hasTag(&bytes[8], "WAVE")) {
+template <typename Read> std::optional<Layout> locate(size_t fileSize, Read read, std::string& error) {
+    unsigned char head[12];
+    if (fileSize < 12 || !read(0, 12, head) || !hasTag(&head[0], "RIFF") || !hasTag(&head[8], "WAVE")) {
         error = "not a RIFF WAVE file";
         return std::nullopt;
     }
     std::optional<Format> format;
-    std::optional<std::span<const unsigned char>> data;
+    std::optional<Layout> found;
     size_t at = 12;
-    while (at < bytes.size() && !(format && data)) {
-        if (bytes.size() - at < 8) {
+    while (at < fileSize && !(format && found)) {
+        unsigned char chunk[8];
+        if (fileSize - at < 8 || !read(at, 8, chunk)) {
             error = "file is truncated";
             return std::nullopt;
         }
-        const std::uint32_t size = read32(&bytes[at + 4]);
+        const std::uint32_t size = read32(&chunk[4]);
         const size_t body = at + 8;
-        if (size > bytes.size() - body) {
+        if (size > fileSize - body) {
             error = "file is truncated";
             return std::nullopt;
         }
-        auto chunk = bytes.subspan(body, size);
-        if (hasTag(&bytes[at], "fmt ")) {
-            format = readFormat(chunk, error);
+        if (hasTag(chunk, "fmt ")) {
+            std::vector<unsigned char> bytes(size);
+            if (!read(body, size, bytes.data())) {
+                error = "file is truncated";
+                return std::nullopt;
+            }
+            format = readFormat(bytes, error);
             if (!format) {
                 return std::nullopt;
             }
-        } else if (hasTag(&bytes[at], "data")) {
-            data = chunk;
+        } else if (hasTag(chunk, "data")) {
+            found = Layout{{}, body, size};
         }
         at = body + size + (size & 1); // chunks are padded to an even length
     }
@@ -98,31 +110,71 @@ std::optional<WavData> WavDecoder::decode(std::span<const unsigned char> bytes, 
         error = "no format chunk";
         return std::nullopt;
     }
-    if (!data) {
+    if (!found) {
         error = "no data chunk";
         return std::nullopt;
     }
-    if (data->size() % format->blockAlign != 0) {
+    if (found->dataSize % format->blockAlign != 0) {
         error = "data ends inside a sample frame";
         return std::nullopt;
     }
-    if (data->empty()) {
+    if (found->dataSize == 0) {
         error = "no samples";
         return std::nullopt;
     }
+    found->format = *format;
+    return found;
+}
+
+} // namespace
+
+std::optional<WavData> WavDecoder::decode(std::span<const unsigned char> bytes, std::string& error) {
+    auto layout = locate(
+        bytes.size(),
+        [bytes](size_t at, size_t n, unsigned char* out) {
+            std::memcpy(out, bytes.data() + at, n);
+            return true;
+        },
+        error);
+    if (!layout) {
+        return std::nullopt;
+    }
+    const Format& format = layout->format;
+    auto data = bytes.subspan(layout->dataAt, layout->dataSize);
     WavData out;
-    out.sampleRate = static_cast<int>(format->sampleRate);
-    const size_t frames = data->size() / format->blockAlign;
+    out.sampleRate = static_cast<int>(format.sampleRate);
+    const size_t frames = data.size() / format.blockAlign;
     out.samples.reserve(frames);
     for (size_t i = 0; i < frames; ++i) {
-        const unsigned char* frame = data->data() + i * format->blockAlign;
+        const unsigned char* frame = data.data() + i * format.blockAlign;
         int sum = 0;
-        for (int c = 0; c < format->channels; ++c) {
+        for (int c = 0; c < format.channels; ++c) {
             sum += static_cast<std::int16_t>(read16(frame + 2 * c));
         }
-        out.samples.push_back(static_cast<std::int16_t>(sum / format->channels));
+        out.samples.push_back(static_cast<std::int16_t>(sum / format.channels));
     }
     return out;
+}
+
+std::optional<WavInfo> WavDecoder::probe(std::istream& file, std::string& error) {
+    file.seekg(0, std::ios::end);
+    const auto end = file.tellg();
+    if (!file || end < 0) {
+        error = "read error";
+        return std::nullopt;
+    }
+    auto layout = locate(
+        static_cast<size_t>(end),
+        [&file](size_t at, size_t n, unsigned char* out) {
+            file.seekg(static_cast<std::streamoff>(at));
+            file.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+            return static_cast<bool>(file);
+        },
+        error);
+    if (!layout) {
+        return std::nullopt;
+    }
+    return WavInfo{static_cast<int>(layout->format.sampleRate), layout->dataSize / layout->format.blockAlign};
 }
 
 } // namespace eng

@@ -4,9 +4,21 @@
 #include "engine/core/Text.h"
 #include "engine/render/ImageCodec.h"
 
+#include <utility>
+
 namespace eng {
 
 Texture::Texture(Image image, std::string name) : image_(std::move(image)), name_(std::move(name)) {}
+
+Texture::Texture(std::function<Image()> painter, std::string name)
+    : painter_(std::move(painter)), name_(std::move(name)) {}
+
+const Image& Texture::image() const {
+    if (painter_) {
+        image_ = std::exchange(painter_, nullptr)();
+    }
+    return image_;
+}
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
     std::string error;
@@ -19,6 +31,7 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
 }
 
 void Texture::setImage(Image image) {
+    painter_ = nullptr;
     image_ = std::move(image);
     ++revision_;
 }

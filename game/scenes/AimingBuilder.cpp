@@ -25,7 +25,7 @@ namespace {
 using Paint = std::function<Vec4(float x, float y)>;
 
 // A picture of the quad's square, every pixel the average of 4 x 4 samples so the edges stay smooth.
-std::shared_ptr<eng::Texture> picture(const char* name, int width, int height, const Paint& paint) {
+eng::Image paintPicture(int width, int height, const Paint& paint) {
     constexpr int kSamples = 4;
     eng::Image image(width, height);
     for (int py = 0; py < height; ++py) {
@@ -53,7 +53,13 @@ std::shared_ptr<eng::Texture> picture(const char* name, int width, int height, c
             out[3] = byte(alpha);
         }
     }
-    return std::make_shared<eng::Texture>(std::move(image), name);
+    return image;
+}
+
+// Painted when first drawn: headless runs never need the pixels.
+std::shared_ptr<eng::Texture> picture(const char* name, int width, int height, Paint paint) {
+    return std::make_shared<eng::Texture>(
+        [width, height, paint = std::move(paint)] { return paintPicture(width, height, paint); }, name);
 }
 
 Vec4 mix(Vec4 a, Vec4 b, float t) {

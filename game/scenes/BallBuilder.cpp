@@ -130,7 +130,7 @@ eng::Image ballPattern() {
 
 std::shared_ptr<eng::Texture> ballTexture() {
     // Every match scene shares the one picture.
-    static const auto texture = std::make_shared<eng::Texture>(ballPattern(), "BallPattern");
+    static const auto texture = std::make_shared<eng::Texture>([] { return ballPattern(); }, "BallPattern");
     return texture;
 }
 

@@ -84,6 +84,13 @@ eng::Quat facing(float degrees) {
     return eng::Quat::angleAxis(degrees - 90, {0, 0, 1}) * eng::Quat::angleAxis(-90, {1, 0, 0});
 }
 
+eng::Image uniformPicture(Vec3 shirt, Vec3 socks) {
+    eng::Image picture(2, 1);
+    paint(picture, 0, shirt);
+    paint(picture, 1, socks);
+    return picture;
+}
+
 } // namespace
 
 // The flag as the top of a disc, with a dark rim painted in for the disc's edge.
@@ -110,11 +117,8 @@ eng::Image badge(int teamId) {
 }
 
 Material uniformMaterial(Vec3 shirt, Vec3 socks, const std::string& name) {
-    eng::Image picture(2, 1);
-    paint(picture, 0, shirt);
-    paint(picture, 1, socks);
     Material material;
-    material.texture = std::make_shared<eng::Texture>(std::move(picture), name);
+    material.texture = std::make_shared<eng::Texture>(uniformPicture(shirt, socks), name);
     return material;
 }
 
@@ -129,7 +133,9 @@ const std::vector<Material>& flagMaterials() {
         std::vector<Material> all;
         for (int id = 0; id < TeamArt::teamCount; ++id) {
             Material material;
-            material.texture = std::make_shared<eng::Texture>(badge(id), eng::cat("flag-", id));
+            // a match shows two flags: the others are painted when a screen first draws them
+            material.texture =
+                std::make_shared<eng::Texture>([id] { return badge(id); }, eng::cat("flag-", id));
             all.push_back(material);
         }
         return all;
@@ -141,8 +147,15 @@ const std::vector<Material>& uniformMaterials() {
     static const std::vector<Material> uniforms = [] {
         std::vector<Material> all;
         for (int id = 0; id < TeamArt::teamCount; ++id) {
-            const TeamKit kit = TeamArt::kit(id);
-            all.push_back(uniformMaterial(kit.shirt, kit.socks, eng::cat("kit-", id)));
+            // the kit is read off the flag, so it too waits until a screen draws it
+            Material material;
+            material.texture = std::make_shared<eng::Texture>(
+                [id] {
+                    const TeamKit kit = TeamArt::kit(id);
+                    return uniformPicture(kit.shirt, kit.socks);
+                },
+                eng::cat("kit-", id));
+            all.push_back(material);
         }
         return all;
     }();
