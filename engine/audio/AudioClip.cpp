@@ -48,41 +48,50 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& name) {
     return content.load(name);
 }
 
-std::shared_ptr<AudioClip> AudioClip::openWav(const std::string& path) {
+namespace {
+
+// The file's contents through `read`, or nullptr with the reason logged.
+template <typename Read> std::shared_ptr<AudioClip> readSound(const std::string& path, Read read) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::error(cat("Cannot load sound \"", path, "\": file is missing or unreadable"));
-        return nullptr;
-    }
-    std::string error;
-    auto info = WavDecoder::probe(file, error);
-    if (!info) {
+    std::string error = "file is missing or unreadable";
+    auto clip = file ? read(file, error) : nullptr;
+    if (!clip) {
         Log::error(cat("Cannot load sound \"", path, "\": ", error));
-        return nullptr;
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(Deferred{}, std::filesystem::path(path).stem().string(),
-                                                    path, info->frames, info->sampleRate));
+    return clip;
+}
+
+std::string stem(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+} // namespace
+
+std::shared_ptr<AudioClip> AudioClip::openWav(const std::string& path) {
+    return readSound(path, [&path](std::ifstream& file, std::string& error) -> std::shared_ptr<AudioClip> {
+        auto info = WavDecoder::probe(file, error);
+        if (!info) {
+            return nullptr;
+        }
+        return std::shared_ptr<AudioClip>(
+            new AudioClip(Deferred{}, stem(path), path, info->frames, info->sampleRate));
+    });
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::error(cat("Cannot load sound \"", path, "\": file is missing or unreadable"));
-        return nullptr;
-    }
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        Log::error(cat("Cannot load sound \"", path, "\": read error"));
-        return nullptr;
-    }
-    std::string error;
-    auto wav = WavDecoder::decode(bytes, error);
-    if (!wav) {
-        Log::error(cat("Cannot load sound \"", path, "\": ", error));
-        return nullptr;
-    }
-    return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), std::move(wav->samples),
-                                       wav->sampleRate);
+    return readSound(path, [&path](std::ifstream& file, std::string& error) -> std::shared_ptr<AudioClip> {
+        std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                         std::istreambuf_iterator<char>()};
+        if (file.bad()) {
+            error = "read error";
+            return nullptr;
+        }
+        auto wav = WavDecoder::decode(bytes, error);
+        if (!wav) {
+            return nullptr;
+        }
+        return std::make_shared<AudioClip>(stem(path), std::move(wav->samples), wav->sampleRate);
+    });
 }
 
 } // namespace eng
