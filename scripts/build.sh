@@ -14,4 +14,5 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S "$root" -B "$build" -G "Unix Makefiles" "${launcher[@]}" "$@" >/dev/null
 # progress goes to standard error, so a run can write its state dump to standard output
-cmake --build "$build" -j "$(nproc)" >&2
+# the load limit keeps several builds on one machine from running it out of memory
+cmake --build "$build" -j "$(nproc)" -- -l "$(($(nproc) * 2))" >&2
