@@ -35,6 +35,8 @@ class Engine {
 
     void setPhysics(std::unique_ptr<PhysicsWorld> world);
     PhysicsWorld* physics() const { return physics_.get(); }
+    // Scaled time gathered since the last fixed step, which the next frame's steps start from.
+    double fixedTimePending() const { return fixedAccumulator_; }
     void setRenderHook(std::function<void()> render) { render_ = std::move(render); }
     // Called at the start of every frame, after the clock advanced (audio bookkeeping and the like).
     void setFrameStartHook(std::function<void()> hook) { frameStart_ = std::move(hook); }

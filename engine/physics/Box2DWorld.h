@@ -27,6 +27,7 @@ class Box2DWorld final : public PhysicsWorld {
 
     void step(float seconds) override;
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) override;
+    std::unique_ptr<PhysicsRehearsal> rehearse() const override; // Box2DRehearsal.cpp
     void forget(Rigidbody& body) override;
     void forget(Collider& collider) override;
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRehearsal.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
@@ -13,6 +14,10 @@ PhysicsWorld* PhysicsWorld::current() {
 }
 void PhysicsWorld::setCurrent(PhysicsWorld* world) {
     currentWorld = world;
+}
+
+std::unique_ptr<PhysicsRehearsal> PhysicsWorld::rehearse() const {
+    return nullptr;
 }
 
 void PhysicsWorld::bind(Rigidbody& body, PhysicsWorld* world) {

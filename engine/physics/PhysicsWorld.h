@@ -10,6 +10,7 @@ namespace eng {
 
 class Collider;
 class GameObject;
+class PhysicsRehearsal;
 class Rigidbody;
 
 struct RaycastHit {
@@ -27,6 +28,9 @@ class PhysicsWorld {
     virtual void step(float seconds) = 0;
     // Nearest enabled collider of an active object along the ray.
     virtual std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) = 0;
+    // A copy of the bodies as the last step left them, to try moves on; none when this world cannot
+    // copy itself.
+    virtual std::unique_ptr<PhysicsRehearsal> rehearse() const;
 
     // A component this world keeps simulation state for is going away.
     virtual void forget(Rigidbody&) {}

@@ -114,7 +114,11 @@ void BallManager::manageBallFriction() {
         return;
     }
     ballSpeed = body_->velocity().length();
-    body_->drag = ballSpeed < kSlowSpeed ? kSlowDrag : kRunningDrag;
+    body_->drag = dragAt(ballSpeed);
+}
+
+float BallManager::dragAt(float speed) {
+    return speed < kSlowSpeed ? kSlowDrag : kRunningDrag;
 }
 
 void BallManager::updateDistances() {
@@ -170,23 +174,29 @@ void BallManager::lateUpdate() {
 }
 
 void BallManager::moveTheBallAwayFromBorders() {
-    if (!body_) {
-        return;
+    if (body_) {
+        if (const eng::Vec3 push = borderPush(transform().position()); push != eng::Vec3{}) {
+            body_->addForce(push);
+        }
     }
-    const eng::Vec3 p = transform().position();
+}
+
+eng::Vec3 BallManager::borderPush(eng::Vec3 p) {
     const bool outsideTheMouths = p.y > pitch::goalMouthHigh || p.y < pitch::goalMouthLow;
+    eng::Vec3 push{};
     if (p.y < pitch::touchBottom) {
-        body_->addForce({0, kBorderForce, 0});
+        push.y += kBorderForce;
     }
     if (p.y > pitch::touchTop) {
-        body_->addForce({0, -kBorderForce, 0});
+        push.y -= kBorderForce;
     }
     if (p.x > pitch::goalLineX && outsideTheMouths) {
-        body_->addForce({-kBorderForce, 0, 0});
+        push.x -= kBorderForce;
     }
     if (p.x < -pitch::goalLineX && outsideTheMouths) {
-        body_->addForce({kBorderForce, 0, 0});
+        push.x += kBorderForce;
     }
+    return push;
 }
 
 void BallManager::onCollisionEnter(const eng::Collision& collision) {

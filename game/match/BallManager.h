@@ -48,6 +48,11 @@ class BallManager : public eng::Behaviour, public RealtimeListener {
     // itself when the scene sets none.
     eng::Transform* model = nullptr;
 
+    // The ball's friction at a speed, and the force that eases it back onto the table from a position;
+    // the computer's rehearsed flicks follow the same rules.
+    static float dragAt(float speed);
+    static eng::Vec3 borderPush(eng::Vec3 position);
+
     void awake() override;
     void onEnable() override;
     void onDisable() override;

@@ -12,7 +12,9 @@
 #include "game/pitch/CppController.h"
 #include "game/pitch/CustomUnitModels.h"
 #include "game/pitch/FormationWalk.h"
+#include "game/pitch/HardOpponent.h"
 #include "game/pitch/OpponentUnitController.h"
+#include "game/pitch/PlayerAI.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
 
@@ -88,6 +90,10 @@ void OpponentAI::awake() {
 
     opponentFlag = PlayerPrefs::getInt(prefkeys::OpponentFlag);
     opponentFormation = PlayerPrefs::getInt(prefkeys::OpponentFormation);
+    level = storedCpuLevel();
+    if (level == CpuLevel::Hard) {
+        eng::Log::info("The hard computer plays this match");
+    }
     // The looks read the key with its own default, so a missing key dresses team 1.
     const int lookTeam = prefkeys::cpuOpponentFlag();
     const eng::Material* flag = entryFor(availableFlags, lookTeam, "availableFlags");
@@ -203,18 +209,32 @@ eng::Routine OpponentAI::shootRoutine() {
         co_return;
     }
     const Vec3 ball = target->transform().position();
-    // In a shoot-out only the kicker stands at the spot; a unit left behind the ball would kick it
-    // away from the goal.
-    bestShooter =
-        G::isPenaltyKick ? (myTeam.empty() ? nullptr : myTeam.front()) : chooseShooter(myTeam, ball);
+    Vec3 force{};
+    if (G::isPenaltyKick) {
+        // In a shoot-out only the kicker stands at the spot; a unit left behind the ball would kick it
+        // away from the goal.
+        bestShooter = myTeam.empty() ? nullptr : myTeam.front();
+        if (bestShooter) {
+            force = penaltyForce(bestShooter->transform().position(), ball,
+                                 bestShooter->transform().localScale().z);
+        }
+    } else if (level == CpuLevel::Hard) {
+        bestShooter = hardFlick(force);
+        if (!bestShooter) {
+            eng::Log::info("The hard computer finds no safe flick and lets the turn run out");
+            co_return;
+        }
+    } else {
+        bestShooter = chooseShooter(myTeam, ball);
+        if (bestShooter) {
+            force = matchForce(bestShooter->transform().position(), ball,
+                               bestShooter->transform().localScale().z * aimOffsetScale);
+        }
+    }
     if (!bestShooter) {
         eng::Log::error("OpponentAI has no unit to shoot with");
         co_return;
     }
-    const Vec3 shooter = bestShooter->transform().position();
-    const float width = bestShooter->transform().localScale().z;
-    const Vec3 force =
-        G::isPenaltyKick ? penaltyForce(shooter, ball, width) : matchForce(shooter, ball, width);
 
     if (auto* body = bestShooter->getComponent<eng::Rigidbody>()) {
         body->addForce(force, eng::ForceMode::Impulse);
@@ -230,13 +250,30 @@ eng::Routine OpponentAI::shootRoutine() {
 Vec3 OpponentAI::matchForce(Vec3 shooter, Vec3 ball, float width) {
     const Vec3 aim = aimPoint(shooter, ball, PlayerBasketCenter->transform().position(), width);
     directionToTarget = flat(aim - shooter);
+    return directionToTarget.normalized() * matchStrength();
+}
+
+float OpponentAI::matchStrength() const {
     const float power = TeamsManager::getTeamSettings(PlayerPrefs::getInt(prefkeys::Player2Flag)).x;
-    Vec3 force = directionToTarget.normalized() * shootPower * (power / 25 + 1);
-    eng::Log::info(eng::cat("NEW Opponent appliedPower: ", force.length()));
-    if (force.length() >= kStrongFlick) {
-        force *= kStrongReduction;
+    float strength = shootPower * (power / 25 + 1);
+    eng::Log::info(eng::cat("NEW Opponent appliedPower: ", strength));
+    if (strength >= kStrongFlick) {
+        strength *= kStrongReduction;
     }
-    return force;
+    return strength;
+}
+
+GameObject* OpponentAI::hardFlick(Vec3& force) {
+    HardOpponent::Flick flick = HardOpponent::choose(myTeam, PlayerAI::playerTeam, *target, matchStrength());
+    if (!flick.unit) {
+        return nullptr;
+    }
+    static constexpr const char* moves[] = {"shot", "clearance", "cover"};
+    eng::Log::info(eng::cat("Hard computer: ", moves[static_cast<int>(flick.move)], " by ",
+                            flick.unit->name(), flick.outcome.scored ? ", rehearsed into the goal" : ""));
+    directionToTarget = flick.impulse;
+    force = flick.impulse;
+    return flick.unit;
 }
 
 Vec3 OpponentAI::penaltyForce(Vec3 shooter, Vec3 ball, float width) {

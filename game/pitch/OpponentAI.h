@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "game/pitch/CpuLevel.h"
 #include "game/pitch/UnitFigure.h"
 
 #include <vector>
@@ -14,6 +15,7 @@ class GameObject;
 
 // The computer side of a match against the computer: lines its units up, and on each of its turns
 // waits a moment, picks the unit nearest behind the ball, aims at the ball and flicks that unit once.
+// At the hard level the choice of unit and aim is HardOpponent's; the flick is the same.
 class OpponentAI : public eng::Behaviour {
   public:
     // Scene content, as for the human line-up.
@@ -39,6 +41,11 @@ class OpponentAI : public eng::Behaviour {
     int opponentFormation = 0;
     bool canChangeFormation = true; // false while the opening walk runs
     eng::GameObject* bestShooter = nullptr;
+    // Scene setting: the aim offsets are read as this share of the shooter's width, so that an aim
+    // off the ball's centre still meets the ball at the scene's sizes of units and ball.
+    float aimOffsetScale = 1;
+    // Read from "CpuLevel" at set-up.
+    CpuLevel level = CpuLevel::Classic;
 
     void awake() override;
     void start() override;
@@ -63,6 +70,8 @@ class OpponentAI : public eng::Behaviour {
     eng::Routine shootRoutine();
     bool turnStillOpen() const;
     eng::Vec3 matchForce(eng::Vec3 shooter, eng::Vec3 ball, float width);
+    float matchStrength() const;
+    eng::GameObject* hardFlick(eng::Vec3& force);
     eng::Vec3 penaltyForce(eng::Vec3 shooter, eng::Vec3 ball, float width);
     void countFlick(float strength) const;
 };

@@ -8,6 +8,7 @@
 #include "game/match/GlobalGameManager.h"
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/UnitContact.h"
+#include "game/pitch/UnitFriction.h"
 
 #include <cmath>
 
@@ -17,9 +18,6 @@ using G = GlobalGameManager;
 
 namespace {
 
-constexpr float kRestingSpeed = 0.5f; // below this the unit brakes hard
-constexpr float kRestingDrag = 2;
-constexpr float kSlidingDrag = 0.7f;
 constexpr float kKickReach = 3;   // the figure kicks when the ball is this near ...
 constexpr float kKickSpeed = 5;   // ... and the unit this fast
 constexpr float kKickTime = 0.9f; // seconds the kick lasts
@@ -67,7 +65,7 @@ void OpponentUnitController::updateSelectionCircle() {
 void OpponentUnitController::updateFigure() {
     moveSpeed = body_ ? body_->velocity().length() : 0;
     if (body_) {
-        body_->drag = moveSpeed < kRestingSpeed ? kRestingDrag : kSlidingDrag;
+        body_->drag = UnitFriction::dragAt(moveSpeed);
     }
     if (animator) {
         animator->setFloat("MoveSpeed", moveSpeed);

@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/pitch/UnitContact.h"
+#include "game/pitch/UnitFriction.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
 #include "services/rooms/RealtimeService.h"
@@ -145,7 +146,7 @@ void playerController::updateSelectionCircle() {
 void playerController::updateFigure() {
     moveSpeed = body_ ? body_->velocity().length() : 0;
     if (body_) {
-        body_->drag = moveSpeed < 0.5f ? 2.0f : 0.7f;
+        body_->drag = UnitFriction::dragAt(moveSpeed);
     }
     if (animator) {
         animator->setFloat("MoveSpeed", moveSpeed);

@@ -53,6 +53,7 @@ inline constexpr const char* LoggedType = "LoggedType";
 // Settings
 inline constexpr const char* GAME_LANGUAGE = "GAME_LANGUAGE"; // text
 inline constexpr const char* GlobalMusicPlay = "GlobalMusicPlay";
+inline constexpr const char* CpuLevel = "CpuLevel"; // 0 or missing: the classic computer, 1: the hard one
 
 // Free-coin timers and flags
 inline constexpr const char* lastPlayTime = "lastPlayTime";

@@ -19,7 +19,7 @@ using eng::Vec3;
 namespace scenes {
 namespace {
 
-constexpr float kDiameter = 0.8f;
+constexpr float kDiameter = ballDiameter;
 constexpr int kPatternSize = 128;
 constexpr int kSamples = 3; // per pixel and axis, for smooth patch edges
 

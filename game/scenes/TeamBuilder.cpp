@@ -9,6 +9,7 @@
 #include "game/pitch/OpponentUnitController.h"
 #include "game/pitch/PlayerAI.h"
 #include "game/pitch/playerController.h"
+#include "game/scenes/BallBuilder.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/UnitBuilder.h"
 
@@ -154,6 +155,8 @@ void buildTeams() {
     computer->availableFaces = faceMaterials();
     computer->availableHairModels = hairModels();
     computer->availableHairColors = hairColourMaterials();
+    // The aim offsets are fractions of the reach at which a unit touches the ball, not of its width.
+    computer->aimOffsetScale = (unitDiameter + ballDiameter) / 2 / unitDiameter;
 }
 
 } // namespace scenes

@@ -26,7 +26,7 @@ namespace {
 
 // A full flick (impulse 43.2 x 0.85) starts a unit at about 14.7 units/s; with the running drag of
 // 0.7 it slides some 21 units, so even the goalkeeper crosses the half-way line.
-constexpr float kDiameter = 1.6f;
+constexpr float kDiameter = unitDiameter;
 constexpr float kMass = 2.5f;
 constexpr float kDrag = 0.7f;
 constexpr float kAngularDrag = 2;

@@ -15,6 +15,8 @@ class GameObject;
 
 namespace scenes {
 
+inline constexpr float unitDiameter = 1.6f;
+
 // The looks a unit is dressed from, generated once from the team art and shared by every match scene.
 const std::vector<eng::Material>& flagMaterials();    // the flag disc of every team id
 const std::vector<eng::Material>& uniformMaterials(); // shirt and socks of every team id

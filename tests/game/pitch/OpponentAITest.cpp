@@ -26,6 +26,8 @@ namespace {
 
 constexpr Vec3 kGoal{-16.2f, -0.75f, -0.5f}; // the human side's goal centre
 constexpr float kUnitWidth = 1.6f;
+// The match's aim offsets are shares of the distance at which a unit touches the ball.
+constexpr float kReach = 1.2f;
 
 GameObject& object(const std::string& name) {
     GameObject* found = GameObject::find(name);
@@ -361,7 +363,7 @@ TEST_F(OpponentAITest, NearestUnitBehindTheBallFlicksAtItsAimPointAndHandsTheTur
 
     GameObject* shooter = untilTheComputerFlicks(2.2);
     ASSERT_EQ(shooter, &unit);
-    const Vec3 aim{ball.x, ball.y - kUnitWidth / 1.6f, 0};
+    const Vec3 aim{ball.x, ball.y - kReach / 1.6f, 0};
     const Vec3 expected = Vec3{aim.x - shooterAt.x, aim.y - shooterAt.y, 0}.normalized();
     const Vec3 push = impulseOf(*shooter).normalized();
     EXPECT_NEAR(push.x, expected.x, 1e-4f);

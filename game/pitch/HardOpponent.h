@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "game/pitch/FlickRehearsal.h"
+
+#include <vector>
+
+namespace eng {
+class GameObject;
+}
+
+// The hard computer's choice of flick. Every flick it considers is rehearsed first, and none whose
+// ball crosses its own goal line (or comes near it, or would with a slightly worse aim) is made. It
+// aims each flick through the ball at the other goal's mouth, preferring flicks that score, and
+// among units in reach the one with the cleanest cut; with no safe shot it clears the ball towards
+// a touch line, and failing that moves a unit between the ball and its goal. The keeper stays home.
+// It defends the goal at positive x.
+class HardOpponent {
+  public:
+    enum class Move { Shot, Clearance, Cover };
+    struct Flick {
+        eng::GameObject* unit = nullptr; // none: no safe flick exists
+        eng::Vec3 impulse{};
+        Move move = Move::Shot;
+        float cut = 0; // degrees between the unit's run and the ball's, for shots and clearances
+        RehearsedFlick outcome;
+    };
+
+    // `team`: the computer's units in line-up order, the keeper first; `others`: every other unit on
+    // the pitch; `strength`: the impulse of the computer's full flick, the strongest it makes.
+    static Flick choose(const std::vector<eng::GameObject*>& team,
+                        const std::vector<eng::GameObject*>& others, eng::GameObject& ball, float strength);
+
+    // Where a unit standing at `unit` must run to send a ball at `ball` along `direction` (planar,
+    // unit length), touching it at `reach` between the centres; the cut is the angle between the
+    // run and `direction` in degrees.
+    struct Run {
+        eng::Vec3 direction{}; // unit length; zero when the unit stands on the contact point
+        float length = 0;
+        float cut = 180;
+    };
+    static Run runThrough(eng::Vec3 unit, eng::Vec3 ball, eng::Vec3 direction, float reach);
+};
