@@ -1,18 +1,13 @@
 #include "game/pitch/playerController.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
-#include "game/pitch/UnitContact.h"
-#include "game/pitch/UnitFriction.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
 #include "services/rooms/RealtimeService.h"
@@ -66,28 +61,16 @@ void playerController::awake() {
     helperEnd = findIfMissing(helperEnd, "mouseHelperEnd");
     arrowPlane = findIfMissing(arrowPlane, "helperArrow");
     shootCircle = findIfMissing(shootCircle, "shootCircle");
-    ball = findIfMissing(ball, "ball");
     aimPivot = findIfMissing(aimPivot, "aimPivot");
     aimArrow = findIfMissing(aimArrow, "aimArrow");
     aimArrowBody = findIfMissing(aimArrowBody, "aimArrowBody");
     gameController = findIfMissing(gameController, "GameController");
-    mvp = findIfMissing(mvp, "MasterVoicePlayer");
     if (!helperBegin || !helperEnd || !arrowPlane || !shootCircle || !aimPivot || !aimArrow ||
         !aimArrowBody) {
         eng::Log::error("playerController on " + gameObject().name() +
                         ": the finger markers or aiming graphics are missing; the unit cannot be flicked");
     }
-    body_ = gameObject().getComponent<eng::Rigidbody>();
-    audio_ = gameObject().getComponent<eng::AudioSource>();
-    if (!audio_) {
-        audio_ = gameObject().addComponent<eng::AudioSource>();
-    }
-    if (!unitsBallHit) {
-        unitsBallHit = eng::AudioClip::load("ball_hit");
-    }
-    if (!unitsBorderHit) {
-        unitsBorderHit = eng::AudioClip::load("unit_hit");
-    }
+    findUnitParts();
 
     currentDistance = 0;
     pwr = 0.1f;
@@ -112,11 +95,7 @@ void playerController::onDisable() {
 }
 
 void playerController::start() {
-    if (modelObject) {
-        if (auto* own = modelObject->getComponentInChildren<eng::Animator>()) {
-            animator = own;
-        }
-    }
+    adoptFigureAnimator();
     is_online = G::gameMode == 3;
 }
 
@@ -128,69 +107,15 @@ GlobalGameManager* playerController::match() const {
 
 void playerController::update() {
     updateSelectionCircle();
-    updateFigure();
+    // while this unit is aimed, its figure turns with the aim, not to the ball
+    updateFigure(!aiming_);
 }
 
 void playerController::updateSelectionCircle() {
-    if (!selectionCircle) {
-        return;
-    }
     const std::string& tag = gameObject().tag();
     bool free = !G::goalHappened && canShoot;
-    bool shown = free && ((G::playersTurn && tag == "Player") || (G::opponentsTurn && tag == "Player_2"));
-    if (selectionCircle->activeSelf() != shown) {
-        selectionCircle->setActive(shown);
-    }
-}
-
-void playerController::updateFigure() {
-    moveSpeed = body_ ? body_->velocity().length() : 0;
-    if (body_) {
-        body_->drag = UnitFriction::dragAt(moveSpeed);
-    }
-    if (animator) {
-        animator->setFloat("MoveSpeed", moveSpeed);
-    }
-    if (!ball) {
-        return;
-    }
-    Vec3 position = transform().position();
-    Vec3 ballPosition = ball->transform().position();
-    if (Vec3::distance(ballPosition, position) <= 3 && moveSpeed >= 5) {
-        startKick();
-    }
-    if (!aiming_) {
-        faceAlong(position - ballPosition);
-    }
-}
-
-// Signed angle of v from the unit's right axis about the pitch normal; counter-clockwise on screen.
-float playerController::angleFromRight(Vec3 v) const {
-    return std::atan2(Vec3::dot(v, transform().up()), Vec3::dot(v, transform().right())) * eng::kRad2Deg;
-}
-
-// The figure looks the opposite way of awayFrom: at the ball, or where the aimed flick goes. Its own
-// up (+y) is stood towards the camera, then its forward (+z) is turned about the pitch normal.
-void playerController::faceAlong(Vec3 awayFrom) {
-    if (modelObject) {
-        eng::Quat standUp = eng::Quat::angleAxis(-90, {1, 0, 0});
-        eng::Quat turn = eng::Quat::angleAxis(angleFromRight(awayFrom) + 90, {0, 0, 1});
-        modelObject->transform().setLocalRotation(turn * standUp);
-    }
-}
-
-void playerController::startKick() {
-    if (animator) {
-        animator->setBool("CanKick", true);
-        startRoutine(kickReset());
-    }
-}
-
-eng::Routine playerController::kickReset() {
-    co_await eng::waitSeconds(0.9f);
-    if (animator) {
-        animator->setBool("CanKick", false);
-    }
+    showSelectionCircle(free &&
+                        ((G::playersTurn && tag == "Player") || (G::opponentsTurn && tag == "Player_2")));
 }
 
 // ---------------------------------------------------------------- aiming
@@ -391,14 +316,7 @@ void playerController::publishCounts() const {
 // ---------------------------------------------------------------- collisions
 
 void playerController::onCollisionEnter(const eng::Collision& collision) {
-    if (!collision.gameObject) {
-        return;
-    }
-    UnitContact contact = UnitContact::of(collision.gameObject->tag(), G::playersTurn, moveSpeed);
-    if (contact.ball) {
-        startKick();
-    }
-    contact.react(*audio_, unitsBallHit, unitsBorderHit, mvp);
+    react(collision, G::playersTurn, true);
 }
 
 // ---------------------------------------------------------------- online motion
