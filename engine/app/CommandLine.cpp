@@ -1,12 +1,15 @@
 #include "engine/app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
 
 namespace eng {
 namespace {
+
+constexpr double kLongestRunSeconds = 31536000; // a year
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -51,12 +54,13 @@ std::string CommandLine::usage() {
            "  --pref-text KEY=TEXT    store a text preference before start\n"
            "  --script FILE           timed input events (see docs/automation.md)\n"
            "  --autoplay              a bot plays side 1 through pointer drags\n"
-           "  --seconds S             stop after S seconds of game time\n"
+           "  --seconds S             stop after S seconds (0 to one year)\n"
            "  --until-finished        stop once the match has finished\n"
            "  --dump-state FILE       write the final state as JSON (\"-\" for standard output)\n"
            "  --screenshot FILE       save the last frame as PNG (windowed runs)\n"
            "  --rooms HOST:PORT       realtime room service (env BRASSFIELD_ROOMS)\n"
            "  --backend URL           game back-end (env BRASSFIELD_BACKEND)\n"
+           "  --verbose               a windowed run shows every log line, not only warnings and errors\n"
            "  --help                  show this text\n";
 }
 
@@ -95,8 +99,9 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         {"--script", [&](const std::string& v) { return !(options.script = v)->empty(); }},
         {"--seconds",
          [&](const std::string& v) {
+             // nan, inf and huge values would run no frame or forever, so they are refused
              double s = 0;
-             if (!parseNumber(v, s) || s < 0) {
+             if (!parseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kLongestRunSeconds) {
                  return false;
              }
              options.seconds = s;
@@ -109,6 +114,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
     };
     const std::map<std::string, bool*> switches{{"--headless", &options.headless},
                                                 {"--help", &options.help},
+                                                {"--verbose", &options.verbose},
                                                 {"--autoplay", &options.autoplay},
                                                 {"--until-finished", &options.untilFinished}};
 

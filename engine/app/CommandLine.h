@@ -13,6 +13,7 @@ namespace eng {
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool verbose = false; // a windowed run shows every log line in the terminal, not only problems
     std::filesystem::path dataDir;
     std::uint64_t seed = 0;
     std::string scene;

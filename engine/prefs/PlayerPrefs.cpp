@@ -2,46 +2,45 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/prefs/SqliteStatement.h"
+#include "engine/prefs/StoreLock.h"
+#include "engine/prefs/StoreRecovery.h"
 
-#include <sqlite3.h>
-
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
 
-// Another process on the same data folder (a second game window) may hold the write lock briefly.
-constexpr int kBusyTimeoutMs = 2000;
+namespace fs = std::filesystem;
 
+// Other copies of the game on the same data folder hold the write lock for microseconds at a time;
+// a write waits for them rather than fail.
+constexpr int kBusyTimeoutMs = 5000;
+// A write that still fails (a full disk, an I/O error) is tried this often before it counts as lost.
+constexpr int kWriteAttempts = 3;
+constexpr std::chrono::milliseconds kRetryPause{10};
+
+constexpr const char* kTable = "prefs";
 // "value" has no declared type, so SQLite keeps each value as written: integer or text.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
-class Statement {
-  public:
-    Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(stmt_); }
+constexpr const char* kRestoredNotice =
+    "Your saved profile was damaged; it has been restored from its last backup.";
+constexpr const char* kFreshNotice =
+    "Your saved profile was damaged and no good copy was left; a new profile has been started.";
+constexpr const char* kNotSavedNotice = "Your progress could not be saved.";
 
-    bool prepare(sqlite3* db, const char* sql) {
-        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) == SQLITE_OK;
-    }
-    sqlite3_stmt* get() const { return stmt_; }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-// One use of a cached statement: binds the key, and leaves the statement reset for the next use.
+// One use of a cached statement, left reset for the next use.
 class Use {
   public:
-    Use(const Statement& statement, const std::string& key) : stmt_(statement.get()) {
-        sqlite3_bind_text(stmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    }
-    explicit Use(const Statement& statement) : stmt_(statement.get()) {}
+    explicit Use(const SqliteStatement& statement) : stmt_(statement.get()) {}
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
     ~Use() {
@@ -49,6 +48,9 @@ class Use {
         sqlite3_clear_bindings(stmt_);
     }
     sqlite3_stmt* operator*() const { return stmt_; }
+    void bindKey(const std::string& key) const {
+        sqlite3_bind_text(stmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    }
 
   private:
     sqlite3_stmt* stmt_;
@@ -57,194 +59,313 @@ class Use {
 struct CloseConnection {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
 struct Store {
-    std::unique_ptr<sqlite3, CloseConnection> db;
+    fs::path file;
+    Connection db;
     // Declared after db so they are finalized before the connection closes.
-    Statement select, upsert, remove, removeAll, selectAll;
+    SqliteStatement select, upsert, remove, removeAll, selectAll;
 };
 
-std::unique_ptr<Store>& current() {
-    static std::unique_ptr<Store> store;
+struct State {
+    std::unique_ptr<Store> store;
+    int failedWrites = 0;
+    PlayerPrefs::NoticeListener listener;
+    std::vector<std::string> pendingNotices;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void notify(const std::string& text) {
+    auto& s = state();
+    if (s.listener) {
+        s.listener(text);
+    } else {
+        s.pendingNotices.push_back(text);
+    }
+}
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Worth another try: the disk may have room again, another process may have let go.
+bool isTransient(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR ||
+           primary == SQLITE_FULL || primary == SQLITE_PROTOCOL;
+}
+
+// Opens a connection that waits for other processes; none with the message when that fails.
+Connection connect(const fs::path& file, std::string& error) {
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(raw);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    return db;
+}
+
+// Switches a checked (or new) store to WAL mode, which writes to the file: never before the check.
+bool useWriteAheadLog(sqlite3* db, const fs::path& file) {
+    std::string journalMode;
+    if (SqliteStatement::runOnce(db, "PRAGMA journal_mode=WAL", &journalMode) != SQLITE_DONE ||
+        SqliteStatement::runOnce(db, "PRAGMA synchronous=NORMAL") != SQLITE_DONE) {
+        return false;
+    }
+    if (journalMode != "wal") {
+        Log::warning(cat("PlayerPrefs: \"", file.string(), "\" runs in journal mode ", journalMode,
+                         " instead of wal"));
+    }
+    return true;
+}
+
+bool prepareStatements(Store& store) {
+    sqlite3* db = store.db.get();
+    return SqliteStatement::runOnce(db, kCreateTable) == SQLITE_DONE &&
+           store.select.prepare(db, "SELECT value FROM prefs WHERE key = ?1") &&
+           store.upsert.prepare(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value") &&
+           store.remove.prepare(db, "DELETE FROM prefs WHERE key = ?1") &&
+           store.removeAll.prepare(db, "DELETE FROM prefs") &&
+           store.selectAll.prepare(db, "SELECT key, value FROM prefs");
+}
+
+// Moves a damaged file aside and puts the last good copy, or nothing, in its place.
+bool replaceDamaged(const fs::path& file, const std::string& reason) {
+    std::string error;
+    const fs::path aside = StoreRecovery::moveAside(file, error);
+    if (aside.empty()) {
+        Log::error(cat("PlayerPrefs: \"", file.string(), "\" is damaged (", reason, ") and ", error));
+        return false;
+    }
+    Log::error(cat("PlayerPrefs: \"", file.string(), "\" is damaged (", reason, "); it was kept as \"",
+                   aside.string(), "\""));
+    std::string why;
+    if (StoreRecovery::restoreFromBackup(file, kTable, why)) {
+        Log::warning(cat("PlayerPrefs: the profile was restored from its backup \"",
+                         StoreRecovery::backupFile(file).string(), "\""));
+        notify(kRestoredNotice);
+    } else {
+        Log::error(cat("PlayerPrefs: no good copy of the profile (", why, "); starting a fresh profile"));
+        notify(kFreshNotice);
+    }
+    return true;
+}
+
+// Opens, checks and when needed recovers the store file, under the lock shared with other copies.
+std::unique_ptr<Store> openStore(const fs::path& file) {
+    const std::string name = file.string();
+    StoreLock lock(file);
+    std::error_code ec;
+    const bool existed = fs::exists(file, ec);
+    std::string error;
+    Connection db = connect(file, error);
+    if (!db) {
+        Log::error(cat("PlayerPrefs: cannot open \"", name, "\": ", error));
+        return nullptr;
+    }
+    if (existed) {
+        const StoreHealth health = StoreRecovery::inspect(db.get(), kTable);
+        if (health.state == StoreHealth::State::Unreadable) {
+            Log::error(cat("PlayerPrefs: cannot read \"", name, "\": ", health.reason));
+            return nullptr;
+        }
+        if (health.state == StoreHealth::State::Damaged) {
+            db.reset();
+            if (!replaceDamaged(file, health.reason)) {
+                return nullptr;
+            }
+            db = connect(file, error);
+            if (!db) {
+                Log::error(cat("PlayerPrefs: cannot open \"", name, "\": ", error));
+                return nullptr;
+            }
+        }
+    }
+    if (!useWriteAheadLog(db.get(), file)) {
+        Log::error(cat("PlayerPrefs: cannot use \"", name, "\": ", sqlite3_errmsg(db.get())));
+        return nullptr;
+    }
+    auto store = std::make_unique<Store>();
+    store->file = file;
+    store->db = std::move(db);
+    if (!prepareStatements(*store)) {
+        Log::error(cat("PlayerPrefs: cannot use \"", name, "\": ", sqlite3_errmsg(store->db.get())));
+        return nullptr;
+    }
     return store;
 }
 
-std::string lastError(sqlite3* db) {
-    return sqlite3_errmsg(db);
-}
-
-std::string columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
-                           : std::string();
-}
-
-// Runs a statement without parameters to its end; returns the first column of its first row, if any.
-bool runOnce(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-    Statement statement;
-    if (!statement.prepare(db, sql)) {
-        return false;
-    }
-    int rc = sqlite3_step(statement.get());
-    if (rc == SQLITE_ROW && firstValue != nullptr) {
-        *firstValue = columnText(statement.get(), 0);
-    }
-    while (rc == SQLITE_ROW) {
-        rc = sqlite3_step(statement.get());
-    }
-    return rc == SQLITE_DONE;
+// Damage found in the middle of a run: the store is checked and recovered as on opening.
+void recoverInRun() {
+    auto& store = state().store;
+    const fs::path file = store->file;
+    Log::error(cat("PlayerPrefs: \"", file.string(), "\" turned out damaged while in use; checking it"));
+    store.reset();
+    store = openStore(file);
 }
 
 void reportClosed(std::string_view action) {
     Log::error(cat("PlayerPrefs: no store is open, ", action, " was not done"));
 }
 
-// Steps a key lookup; a failing read is logged and reads as a missing key.
-bool found(sqlite3_stmt* stmt, const std::string& key) {
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        Log::error(cat("PlayerPrefs: reading \"", key, "\" failed: ", lastError(sqlite3_db_handle(stmt))));
+void reportLost(std::string_view action, std::string_view why) {
+    ++state().failedWrites;
+    Log::error(cat("PlayerPrefs: ", action, " failed: ", why));
+    notify(kNotSavedNotice);
+}
+
+// Runs a write to completion: retried while the failure may pass, once more after recovering from
+// damage, then counted and reported as lost.
+void write(std::string_view action, SqliteStatement Store::*statement,
+           const std::function<void(sqlite3_stmt*)>& bind) {
+    bool recovered = false;
+    std::string why;
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        auto& store = state().store;
+        if (!store) {
+            reportClosed(action);
+            ++state().failedWrites;
+            return;
+        }
+        int rc = SQLITE_OK;
+        {
+            Use use((*store).*statement);
+            bind(*use);
+            rc = sqlite3_step(*use);
+            if (rc == SQLITE_DONE) {
+                return;
+            }
+            why = sqlite3_errmsg(store->db.get());
+        }
+        if (isDamage(rc) && !recovered) {
+            recovered = true;
+            recoverInRun();
+            --attempt;
+            continue;
+        }
+        if (!isTransient(rc)) {
+            break;
+        }
+        std::this_thread::sleep_for(kRetryPause * (attempt + 1));
     }
-    return rc == SQLITE_ROW;
+    reportLost(action, why);
+}
+
+// Looks a key up and hands its row to `take`; a failing read is logged and reads as a missing key.
+bool lookup(const std::string& key, const std::function<void(sqlite3_stmt*)>& take) {
+    for (bool recovered = false;;) {
+        auto& store = state().store;
+        if (!store) {
+            return false;
+        }
+        int rc = SQLITE_OK;
+        {
+            Use use(store->select);
+            use.bindKey(key);
+            rc = sqlite3_step(*use);
+            if (rc == SQLITE_ROW) {
+                take(*use);
+                return true;
+            }
+            if (rc == SQLITE_DONE) {
+                return false;
+            }
+            Log::error(cat("PlayerPrefs: reading \"", key, "\" failed: ", sqlite3_errmsg(store->db.get())));
+        }
+        if (!isDamage(rc) || recovered) {
+            return false;
+        }
+        recovered = true;
+        recoverInRun();
+    }
 }
 
 bool fitsInt(sqlite3_int64 v) {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
-// Steps a write statement; every write is its own committed transaction when this returns.
-void commit(sqlite3_stmt* stmt, std::string_view action) {
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        Log::error(cat("PlayerPrefs: ", action, " failed: ", lastError(sqlite3_db_handle(stmt))));
-    }
-}
-
 } // namespace
 
-bool PlayerPrefs::open(const std::filesystem::path& file) {
+bool PlayerPrefs::open(const fs::path& file) {
     close();
-    const std::string name = file.string();
     if (file.has_parent_path()) {
-        std::error_code ignored; // a missing folder shows up as the open error below
-        std::filesystem::create_directories(file.parent_path(), ignored);
+        std::error_code ignored; // a missing folder shows up as the open error
+        fs::create_directories(file.parent_path(), ignored);
     }
-    sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
-    auto store = std::make_unique<Store>();
-    store->db.reset(raw);
-    if (rc != SQLITE_OK) {
-        Log::error(cat("PlayerPrefs: cannot open \"", name, "\": ", lastError(raw)));
-        return false;
-    }
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    std::string journalMode;
-    const bool ready = runOnce(raw, "PRAGMA journal_mode=WAL", &journalMode) &&
-                       runOnce(raw, "PRAGMA synchronous=NORMAL") && runOnce(raw, kCreateTable) &&
-                       store->select.prepare(raw, "SELECT value FROM prefs WHERE key = ?1") &&
-                       store->upsert.prepare(raw, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                                                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value") &&
-                       store->remove.prepare(raw, "DELETE FROM prefs WHERE key = ?1") &&
-                       store->removeAll.prepare(raw, "DELETE FROM prefs") &&
-                       store->selectAll.prepare(raw, "SELECT key, value FROM prefs");
-    if (!ready) {
-        Log::error(cat("PlayerPrefs: cannot use \"", name, "\": ", lastError(raw)));
-        return false;
-    }
-    if (journalMode != "wal") {
-        Log::warning(
-            cat("PlayerPrefs: \"", name, "\" runs in journal mode ", journalMode, " instead of wal"));
-    }
-    current() = std::move(store);
-    return true;
+    state().failedWrites = 0;
+    state().store = openStore(file);
+    return isOpen();
 }
 
 void PlayerPrefs::close() {
-    current().reset();
+    state().store.reset();
 }
 
 bool PlayerPrefs::isOpen() {
-    return current() != nullptr;
+    return state().store != nullptr;
 }
 
 int PlayerPrefs::getInt(const std::string& key, int defaultValue) {
-    auto& store = current();
-    if (!store) {
-        return defaultValue;
-    }
-    Use use(store->select, key);
-    if (!found(*use, key) || sqlite3_column_type(*use, 0) != SQLITE_INTEGER) {
-        return defaultValue;
-    }
-    const sqlite3_int64 value = sqlite3_column_int64(*use, 0);
-    return fitsInt(value) ? static_cast<int>(value) : defaultValue;
+    int value = defaultValue;
+    lookup(key, [&value](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) == SQLITE_INTEGER && fitsInt(sqlite3_column_int64(row, 0))) {
+            value = static_cast<int>(sqlite3_column_int64(row, 0));
+        }
+    });
+    return value;
 }
 
 std::string PlayerPrefs::getString(const std::string& key, const std::string& defaultValue) {
-    auto& store = current();
-    if (!store) {
-        return defaultValue;
-    }
-    Use use(store->select, key);
-    if (!found(*use, key) || sqlite3_column_type(*use, 0) != SQLITE_TEXT) {
-        return defaultValue;
-    }
-    return columnText(*use, 0);
+    std::string value = defaultValue;
+    lookup(key, [&value](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
+            value = SqliteStatement::columnText(row, 0);
+        }
+    });
+    return value;
 }
 
 void PlayerPrefs::setInt(const std::string& key, int value) {
-    auto& store = current();
-    if (!store) {
-        reportClosed(cat("writing \"", key, "\""));
-        return;
-    }
-    Use use(store->upsert, key);
-    sqlite3_bind_int(*use, 2, value);
-    commit(*use, cat("writing \"", key, "\""));
+    write(cat("writing \"", key, "\""), &Store::upsert, [&](sqlite3_stmt* stmt) {
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 2, value);
+    });
 }
 
 void PlayerPrefs::setString(const std::string& key, const std::string& value) {
-    auto& store = current();
-    if (!store) {
-        reportClosed(cat("writing \"", key, "\""));
-        return;
-    }
-    Use use(store->upsert, key);
-    sqlite3_bind_text(*use, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    commit(*use, cat("writing \"", key, "\""));
+    write(cat("writing \"", key, "\""), &Store::upsert, [&](sqlite3_stmt* stmt) {
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
 }
 
 bool PlayerPrefs::hasKey(const std::string& key) {
-    auto& store = current();
-    if (!store) {
-        return false;
-    }
-    Use use(store->select, key);
-    return found(*use, key);
+    return lookup(key, [](sqlite3_stmt*) {});
 }
 
 void PlayerPrefs::deleteKey(const std::string& key) {
-    auto& store = current();
-    if (!store) {
-        reportClosed(cat("deleting \"", key, "\""));
-        return;
-    }
-    Use use(store->remove, key);
-    commit(*use, cat("deleting \"", key, "\""));
+    write(cat("deleting \"", key, "\""), &Store::remove, [&](sqlite3_stmt* stmt) {
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    });
 }
 
 void PlayerPrefs::deleteAll() {
-    auto& store = current();
-    if (!store) {
-        reportClosed("deleting all keys");
-        return;
-    }
-    Use use(store->removeAll);
-    commit(*use, "deleting all keys");
+    write("deleting all keys", &Store::removeAll, [](sqlite3_stmt*) {});
 }
 
 void PlayerPrefs::save() {
-    auto& store = current();
+    auto& store = state().store;
     if (!store) {
         reportClosed("saving");
         return;
@@ -255,28 +376,65 @@ void PlayerPrefs::save() {
     const int rc = sqlite3_wal_checkpoint_v2(store->db.get(), nullptr, SQLITE_CHECKPOINT_FULL, &logFrames,
                                              &copiedFrames);
     if (rc != SQLITE_OK || copiedFrames < logFrames) {
-        Log::error(cat("PlayerPrefs: saving to disk did not complete: ", lastError(store->db.get())));
+        Log::error(cat("PlayerPrefs: saving to disk did not complete: ", sqlite3_errmsg(store->db.get())));
+    }
+}
+
+bool PlayerPrefs::backup() {
+    auto& store = state().store;
+    if (!store) {
+        reportClosed("backing up");
+        return false;
+    }
+    StoreLock lock(store->file);
+    std::string error;
+    if (!StoreRecovery::writeBackup(store->db.get(), store->file, kTable, error)) {
+        Log::error(cat("PlayerPrefs: backing up \"", store->file.string(), "\" failed: ", error));
+        return false;
+    }
+    return true;
+}
+
+fs::path PlayerPrefs::backupFile(const fs::path& storeFile) {
+    return StoreRecovery::backupFile(storeFile);
+}
+
+int PlayerPrefs::failedWrites() {
+    return state().failedWrites;
+}
+
+void PlayerPrefs::setNoticeListener(NoticeListener listener) {
+    auto& s = state();
+    s.listener = std::move(listener);
+    if (s.listener) {
+        for (const auto& text : std::exchange(s.pendingNotices, {})) {
+            s.listener(text);
+        }
     }
 }
 
 std::map<std::string, PlayerPrefs::Value> PlayerPrefs::all() {
     std::map<std::string, Value> out;
-    auto& store = current();
+    auto& store = state().store;
     if (!store) {
         return out;
     }
     Use use(store->selectAll);
-    while (sqlite3_step(*use) == SQLITE_ROW) {
-        std::string key = columnText(*use, 0);
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(*use)) == SQLITE_ROW) {
+        std::string key = SqliteStatement::columnText(*use, 0);
         switch (sqlite3_column_type(*use, 1)) {
         case SQLITE_INTEGER:
             if (fitsInt(sqlite3_column_int64(*use, 1))) {
                 out.emplace(std::move(key), static_cast<int>(sqlite3_column_int64(*use, 1)));
             }
             break;
-        case SQLITE_TEXT: out.emplace(std::move(key), columnText(*use, 1)); break;
+        case SQLITE_TEXT: out.emplace(std::move(key), SqliteStatement::columnText(*use, 1)); break;
         default: break;
         }
+    }
+    if (rc != SQLITE_DONE) {
+        Log::error(cat("PlayerPrefs: listing the keys failed: ", sqlite3_errmsg(store->db.get())));
     }
     return out;
 }

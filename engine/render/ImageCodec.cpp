@@ -69,9 +69,15 @@ bool ImageCodec::savePng(const Image& image, const std::string& path, std::strin
         error = SDL_GetError();
         return false;
     }
-    bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    bool saved = file != nullptr && IMG_SavePNG_RW(surface, file, 0) == 0;
     if (!saved) {
-        error = IMG_GetError();
+        error = file ? IMG_GetError() : SDL_GetError();
+    }
+    // Buffered bytes reach the file on closing; a full disk is only reported there.
+    if (file != nullptr && SDL_RWclose(file) != 0 && saved) {
+        saved = false;
+        error = SDL_GetError();
     }
     SDL_FreeSurface(surface);
     return saved;

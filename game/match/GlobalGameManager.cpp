@@ -14,6 +14,7 @@
 #include "game/match/PauseManager.h"
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/playerController.h"
+#include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
 #include "game/shell/LanguageManager.h"
@@ -48,6 +49,20 @@ bool isCrazyMode() {
     return PlayerPrefs::getInt(prefkeys::IsCrazyMode) == 1;
 }
 
+// A league clock that is not a sensible length (none, negative, absurd) would end the match at once
+// or never; the league's own clock from the table is used instead.
+float storedLeagueTime(int leagueId) {
+    constexpr int kLongestClock = 3600;
+    const int stored = PlayerPrefs::getInt(prefkeys::LeagueTime);
+    if (stored > 0 && stored <= kLongestClock) {
+        return static_cast<float>(stored);
+    }
+    const float own = LeaguesManager::getLeaguesSettings(leagueId).z;
+    eng::Log::warning(eng::cat("\"LeagueTime\" holds ", stored, ", which is not in 1..", kLongestClock,
+                               "; using the league's clock of ", own, " s"));
+    return own;
+}
+
 } // namespace
 
 std::string GlobalGameManager::formatClock(int minutesValue, int secondsValue) {
@@ -79,7 +94,7 @@ void GlobalGameManager::awake() {
     isLeague = PlayerPrefs::getInt(prefkeys::IsLeague);
     if (isLeague == 1) {
         eng::Log::info("This is a single-player league game...");
-        LeagueRuleID = PlayerPrefs::getInt(prefkeys::LeagueRuleID);
+        LeagueRuleID = prefkeys::storedIndex(prefkeys::LeagueRuleID, LeaguesManager::totalLeagues);
         if (ruleTextHelperUI) {
             ruleTextHelperUI->setActive(true);
             setText(ruleTextHelperUI,
@@ -122,7 +137,7 @@ void GlobalGameManager::awake() {
     setActive(continueTournamentBtn, false);
     setActive(summaryBtn, false);
     // 12.
-    switch (PlayerPrefs::getInt(prefkeys::GameTime)) {
+    switch (prefkeys::storedIndex(prefkeys::GameTime, 3)) {
     case 0: gameTimer = 60; break;
     case 1: gameTimer = 180; break;
     case 2: gameTimer = 300; break;
@@ -132,7 +147,7 @@ void GlobalGameManager::awake() {
         gameTimer = 90;
     }
     if (PlayerPrefs::getInt(prefkeys::IsLeague) == 1) {
-        gameTimer = static_cast<float>(PlayerPrefs::getInt(prefkeys::LeagueTime));
+        gameTimer = storedLeagueTime(LeagueRuleID);
     }
     // 13.
     if (!isPenaltyKick) {
@@ -142,7 +157,7 @@ void GlobalGameManager::awake() {
         p2TimeBar->transform().setLocalScale(eng::Vec3::one());
     }
     // 14.
-    gameMode = PlayerPrefs::hasKey(prefkeys::GameMode) ? PlayerPrefs::getInt(prefkeys::GameMode) : 0;
+    gameMode = prefkeys::storedGameMode();
     // 15.
     playerAI = eng::GameObject::findWithTag("playerAI");
     opponentAI = eng::GameObject::findWithTag("opponentAI");

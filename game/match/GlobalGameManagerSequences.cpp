@@ -18,6 +18,7 @@
 #include "game/pitch/playerController.h"
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
+#include "game/progression/StoredCounter.h"
 #include "game/progression/XpManager.h"
 #include "services/rooms/RealtimeService.h"
 
@@ -244,18 +245,20 @@ void GlobalGameManager::payResult() {
         eng::Log::info("Player 1 is the winner!!");
         matchResult = 1;
         showStatus(0);
-        int wins = PlayerPrefs::getInt(prefkeys::PlayerNormalWins);
-        int money = PlayerPrefs::getInt(prefkeys::PlayerMoney);
+        long long earned = normalWinPrize + (isOnline ? onlineWinPrize : 0);
         awardedXp += XpManager::normalWinXp;
         sceneToLoadByMenuButton = "LeagueSelection";
         if (isSet(prefkeys::IsLeague)) {
             int prize = static_cast<int>(
-                LeaguesManager::getLeaguesSettings(PlayerPrefs::getInt(prefkeys::LeagueRuleID)).x);
+                LeaguesManager::getLeaguesSettings(
+                    prefkeys::storedIndex(prefkeys::LeagueRuleID, LeaguesManager::totalLeagues))
+                    .x);
             eng::Log::info(eng::cat("LeagueRuleBeatPrize: ", prize));
-            money += prize;
+            earned += prize;
         }
-        PlayerPrefs::setInt(prefkeys::PlayerNormalWins, wins + 1);
-        PlayerPrefs::setInt(prefkeys::PlayerMoney, money + normalWinPrize + (isOnline ? onlineWinPrize : 0));
+        // A full purse stays full: adding to a balance near the top of the range must not wrap it.
+        StoredCounter::add(prefkeys::PlayerNormalWins, 1);
+        StoredCounter::add(prefkeys::PlayerMoney, earned);
         if (tournament) {
             if (!isPenaltyKick) {
                 setActive(restartBtn, false);
@@ -263,13 +266,10 @@ void GlobalGameManager::payResult() {
             }
             setActive(restartBtn, false);
             PlayerPrefs::setInt(prefkeys::TorunamentMatchResult, 1);
-            PlayerPrefs::setInt(prefkeys::TorunamentLevel,
-                                PlayerPrefs::getInt(prefkeys::TorunamentLevel) + 1);
-            PlayerPrefs::setInt(prefkeys::PlayerTournamentWins,
-                                PlayerPrefs::getInt(prefkeys::PlayerTournamentWins) + 1);
+            StoredCounter::add(prefkeys::TorunamentLevel, 1);
+            StoredCounter::add(prefkeys::PlayerTournamentWins, 1);
             awardedXp += XpManager::tournamentWinXp;
-            PlayerPrefs::setInt(prefkeys::PlayerMoney,
-                                PlayerPrefs::getInt(prefkeys::PlayerMoney) + tournamentWinPrize);
+            StoredCounter::add(prefkeys::PlayerMoney, tournamentWinPrize);
             setActive(continueTournamentBtn, true);
             if (isPenaltyKick) {
                 moveToWorldX(menuBtn, 0);
@@ -283,17 +283,13 @@ void GlobalGameManager::payResult() {
         sceneToLoadByMenuButton = "LeagueSelection";
         if (tournament) {
             PlayerPrefs::setInt(prefkeys::TorunamentMatchResult, 0);
-            PlayerPrefs::setInt(prefkeys::TorunamentLevel,
-                                PlayerPrefs::getInt(prefkeys::TorunamentLevel) + 1);
+            StoredCounter::add(prefkeys::TorunamentLevel, 1);
             setActive(continueTournamentBtn, true);
             setActive(restartBtn, false);
             setActive(menuBtn, false);
         }
         if (isOnline) {
-            int money = PlayerPrefs::getInt(prefkeys::PlayerMoney);
-            if (money >= onlineLoseCoin) {
-                PlayerPrefs::setInt(prefkeys::PlayerMoney, money - onlineLoseCoin);
-            }
+            StoredCounter::spend(prefkeys::PlayerMoney, onlineLoseCoin);
             awardedXp -= XpManager::onlineLoseXp;
         }
         if (isPenaltyKick && menuBtn) {
@@ -318,6 +314,8 @@ void GlobalGameManager::payResult() {
             setActive(penaltyBtn, true);
         }
     }
+    // A paid match is a safe point: the backup now holds its result.
+    PlayerPrefs::backup();
 }
 
 void GlobalGameManager::setBallTrail(bool on) {

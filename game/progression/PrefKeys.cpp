@@ -1,5 +1,7 @@
 #include "game/progression/PrefKeys.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace prefkeys {
@@ -46,6 +48,33 @@ int cpuOpponentFlag() {
 }
 std::string localisationLanguage() {
     return eng::PlayerPrefs::getString(GAME_LANGUAGE, "EN");
+}
+
+namespace {
+
+void warnOutside(const char* key, int value, std::string_view allowed, int fallback) {
+    eng::Log::warning(
+        eng::cat("\"", key, "\" holds ", value, ", which is not ", allowed, "; using ", fallback));
+}
+
+} // namespace
+
+int storedIndex(const char* key, int count, int fallback) {
+    const int value = eng::PlayerPrefs::getInt(key, fallback);
+    if (value >= 0 && value < count) {
+        return value;
+    }
+    warnOutside(key, value, eng::cat("in 0..", count - 1), fallback);
+    return fallback;
+}
+
+int storedGameMode() {
+    const int value = eng::PlayerPrefs::getInt(GameMode, 0);
+    if (value == 0 || value == 1 || value == 3) {
+        return value;
+    }
+    warnOutside(GameMode, value, "0, 1 or 3", 0);
+    return 0;
 }
 
 } // namespace prefkeys

@@ -80,4 +80,10 @@ int lineUpPlayer2Flag();            // "Player2Flag" as the line-up reads it: 1 
 int cpuOpponentFlag();              // "OpponentFlag" as the computer side reads it: 1 when missing
 std::string localisationLanguage(); // "GAME_LANGUAGE" as the localisation reads it: "EN" when missing
 
+// A stored choice or id that indexes a table of `count` entries; a value outside 0..count-1 (a
+// damaged or edited store) reads as `fallback`, with a warning naming the key.
+int storedIndex(const char* key, int count, int fallback = 0);
+// "GameMode" as the match controller reads it: 0 when missing; 0, 1 or 3, else 0 with a warning.
+int storedGameMode();
+
 } // namespace prefkeys

@@ -10,13 +10,16 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/Toast.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MatchStateDump.h"
 #include "game/scenes/BuildList.h"
 #include "game/shell/AutoplayBot.h"
 #include "game/shell/LanguageManager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -25,17 +28,26 @@ namespace {
 constexpr const char* kFirstScene = "Game-c#";
 
 bool writeDump(const std::string& target) {
-    std::string text = stateDump().dump(2) + "\n";
+    // Stored texts may hold any bytes; the dump stays valid JSON (U+FFFD for what is not UTF-8).
+    const std::string text = stateDump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    bool written = false;
     if (target == "-") {
-        std::cout << text << std::flush;
-        return true;
+        written = static_cast<bool>(std::cout << text << std::flush);
+    } else {
+        std::ofstream out(target, std::ios::binary);
+        out << text;
+        out.close(); // a full disk shows up only when the buffer is flushed
+        written = !out.fail();
     }
-    std::ofstream out(target);
-    if (!out || !(out << text)) {
+    if (!written) {
         eng::Log::error("Cannot write the state dump to '" + target + "'");
-        return false;
     }
-    return true;
+    return written;
+}
+
+// Damage found and repaired, or writes lost: the player reads it in the window, the log has the detail.
+void tellThePlayer(const std::string& text) {
+    eng::Toast::show(text, 3);
 }
 
 // Headless runs draw only the last frame, into memory, when a screenshot is asked for.
@@ -71,20 +83,49 @@ int runWindowed(eng::Engine& engine, const eng::CommandLine& options,
     eng::AudioDevice::close();
     if (failure) {
         std::cerr << "brassfield: " << *failure << "\n";
-        return 3;
+        // Frames ran, so the window was there: what failed is the screenshot.
+        return eng::Time::frameCount() > 0 ? 1 : 3;
     }
     return 0;
 }
+
+constexpr std::size_t kLogFileBytes = 1 << 20;
+constexpr int kOldLogFiles = 3;
+
+class WindowLog {
+  public:
+    explicit WindowLog(const eng::CommandLine& options) : on_(!options.headless) {
+        if (on_) {
+            eng::Log::openFile(options.dataDir / "brassfield.log", kLogFileBytes, kOldLogFiles);
+            eng::Log::setEchoLevel(options.verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
+        }
+    }
+    WindowLog(const WindowLog&) = delete;
+    WindowLog& operator=(const WindowLog&) = delete;
+    ~WindowLog() {
+        if (on_) {
+            eng::Log::closeFile();
+            eng::Log::setEchoLevel(eng::LogLevel::Debug);
+        }
+    }
+
+  private:
+    bool on_;
+};
 
 } // namespace
 
 int runGame(const eng::CommandLine& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
+    // Headless runs keep the whole log on standard error for the tools that read it; a window's
+    // terminal shows only problems, and the whole log goes to a file in the data folder.
+    const WindowLog windowLog(options);
     if (!eng::PlayerPrefs::open(options.dataDir / "prefs.sqlite")) {
         std::cerr << "brassfield: cannot open the saved profile in " << options.dataDir << "\n";
         return 1;
     }
+    eng::PlayerPrefs::backup(); // the profile checked out: it is the good copy from now on
     for (const auto& [key, value] : options.intPrefs) {
         eng::PlayerPrefs::setInt(key, value);
     }
@@ -104,6 +145,7 @@ int runGame(const eng::CommandLine& options) {
 
     eng::Engine engine(eng::Engine::Options{options.seed});
     engine.setPhysics(std::make_unique<eng::Box2DWorld>());
+    eng::PlayerPrefs::setNoticeListener(tellThePlayer);
     scenes::registerScenes();
     LanguageManager::readStoredLanguage();
     std::string first = options.scene.empty() ? kFirstScene : options.scene;
@@ -125,6 +167,7 @@ int runGame(const eng::CommandLine& options) {
         }
         return events;
     };
+    int code = 0;
     if (options.headless) {
         eng::HeadlessRunner::Limits limits;
         limits.seconds = options.seconds;
@@ -133,15 +176,19 @@ int runGame(const eng::CommandLine& options) {
         }
         eng::HeadlessRunner::run(engine, input, limits);
         if (options.screenshot && !saveHeadlessScreenshot(options)) {
-            return 1;
+            code = 1;
         }
-    } else if (int failed = runWindowed(engine, options, input)) {
-        return failed;
+    } else {
+        code = runWindowed(engine, options, input);
     }
-
-    int code = 0;
     if (options.dumpState && !writeDump(*options.dumpState)) {
-        code = 1;
+        code = std::max(code, 1);
+    }
+    eng::PlayerPrefs::setNoticeListener(nullptr);
+    eng::PlayerPrefs::backup();
+    if (int lost = eng::PlayerPrefs::failedWrites(); lost > 0) {
+        std::cerr << "brassfield: " << lost << " write(s) to the saved profile failed; see the log\n";
+        code = std::max(code, 1);
     }
     eng::PlayerPrefs::close();
     return code;

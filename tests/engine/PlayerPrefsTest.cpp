@@ -166,23 +166,15 @@ TEST_F(PlayerPrefsTest, ClosedStoreReadsDefaultsAndLogsEachLostWrite) {
     EXPECT_FALSE(PlayerPrefs::hasKey("PlayerMoney"));
 }
 
-TEST_F(PlayerPrefsTest, OpenFailsClearlyOnUnusableFiles) {
-    PlayerPrefs::setInt("kept", 1);
-    const auto notADatabase = prefsFile().parent_path() / "garbage.db";
-    std::ofstream(notADatabase) << std::string(4096, 'x');
-
-    struct Unusable {
-        const char* name;
-        std::filesystem::path file;
-    };
-    for (const Unusable& u :
-         {Unusable{"a folder", prefsFile().parent_path()}, Unusable{"not a database", notADatabase}}) {
-        SCOPED_TRACE(u.name);
-        eng::Log::clear();
-        EXPECT_FALSE(PlayerPrefs::open(u.file));
-        EXPECT_FALSE(PlayerPrefs::isOpen());
-        EXPECT_TRUE(eng::Log::contains(u.file.string())) << "the error names the file";
-    }
+// A folder where the file should be is not a damaged store: nothing is moved, the open fails.
+TEST_F(PlayerPrefsTest, OpenFailsClearlyWhenThePathIsAFolder) {
+    const auto folder = prefsFile().parent_path() / "a-folder";
+    std::filesystem::create_directories(folder);
+    eng::Log::clear();
+    EXPECT_FALSE(PlayerPrefs::open(folder));
+    EXPECT_FALSE(PlayerPrefs::isOpen());
+    EXPECT_TRUE(eng::Log::contains(folder.string())) << "the error names the file";
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST_F(PlayerPrefsTest, OpeningAnotherFileSwitchesStores) {

@@ -56,6 +56,50 @@ TEST_F(GlobalGameManagerTest, MatchTimeFollowsTheModeKeys) {
     }
 }
 
+// A damaged or edited store must not turn every match into an instant draw or an endless one.
+TEST_F(GlobalGameManagerTest, StoredChoicesOutsideTheirTablesFallBackWithOneWarning) {
+    struct Case {
+        PrefSet bad;
+        std::vector<PrefSet> others;
+        std::string warning;
+        float clock;
+        int mode;
+        int league;
+    };
+    const std::vector<Case> cases{
+        {{"GameTime", 9}, {}, "\"GameTime\" holds 9, which is not in 0..2; using 0", 60, 0, 0},
+        {{"GameTime", -1}, {}, "\"GameTime\" holds -1, which is not in 0..2; using 0", 60, 0, 0},
+        {{"GameMode", 7}, {}, "\"GameMode\" holds 7, which is not 0, 1 or 3; using 0", 60, 0, 0},
+        {{"GameMode", 2}, {}, "\"GameMode\" holds 2, which is not 0, 1 or 3; using 0", 60, 0, 0},
+        {{"LeagueRuleID", 40},
+         {{"IsLeague", 1}, {"LeagueTime", 45}},
+         "\"LeagueRuleID\" holds 40, which is not in 0..8; using 0",
+         45,
+         0,
+         0},
+        {{"LeagueTime", -5},
+         {{"IsLeague", 1}, {"LeagueRuleID", 3}},
+         "\"LeagueTime\" holds -5, which is not in 1..3600; using the league's clock of 150 s",
+         150,
+         0,
+         3},
+    };
+    for (const auto& c : cases) {
+        PlayerPrefs::deleteAll();
+        for (const auto& p : c.others) {
+            PlayerPrefs::setInt(p.key, p.value);
+        }
+        PlayerPrefs::setInt(c.bad.key, c.bad.value);
+        eng::Log::clear();
+        load();
+        EXPECT_EQ(eng::Log::count(c.warning), 1u) << c.bad.key << " " << c.bad.value;
+        EXPECT_FLOAT_EQ(G::gameTimer, c.clock) << c.bad.key << " " << c.bad.value;
+        EXPECT_EQ(G::gameMode, c.mode) << c.bad.key << " " << c.bad.value;
+        EXPECT_EQ(G::LeagueRuleID, c.league) << c.bad.key << " " << c.bad.value;
+        EXPECT_EQ(PlayerPrefs::getInt(c.bad.key), c.bad.value) << "the stored value is left as it was";
+    }
+}
+
 TEST_F(GlobalGameManagerTest, ClockTextRoundsUpAndPadsToTwoDigits) {
     struct Case {
         float left;

@@ -6,6 +6,8 @@
 #include "game/progression/PrefKeys.h"
 #include "tests/support/MatchFixture.h"
 
+#include <limits>
+
 using eng::PlayerPrefs;
 using G = GlobalGameManager;
 
@@ -146,6 +148,7 @@ TEST_F(MatchSequenceTest, RuleTwoEndsTheMatchAboutTwoAndThreeQuarterSecondsAfter
 }
 
 TEST_F(MatchSequenceTest, ResultsPayCoinsAndCountersIntoTheStore) {
+    constexpr int kMax = std::numeric_limits<int>::max();
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, int>> keys;
@@ -190,6 +193,28 @@ TEST_F(MatchSequenceTest, ResultsPayCoinsAndCountersIntoTheStore) {
         {"online loss", {{"PlayerMoney", 120}}, 0, 1, true, {{"PlayerMoney", 70}}, 0},
         {"online loss, too poor", {{"PlayerMoney", 40}}, 0, 1, true, {{"PlayerMoney", 40}}, 0},
         {"draw", {{"PlayerMoney", 7}}, 1, 1, false, {{"PlayerMoney", 7}, {"PlayerNormalWins", 0}}, 2},
+        // Balances and counters stop at the top of the range instead of wrapping negative.
+        {"win with a full purse",
+         {{"PlayerMoney", kMax}, {"PlayerNormalWins", kMax}},
+         2,
+         1,
+         false,
+         {{"PlayerMoney", kMax}, {"PlayerNormalWins", kMax}},
+         1},
+        {"tournament win near the top",
+         {{"IsTournament", 1}, {"PlayerMoney", kMax - 20}, {"PlayerTournamentWins", kMax}},
+         3,
+         0,
+         false,
+         {{"PlayerMoney", kMax}, {"PlayerTournamentWins", kMax}, {"TorunamentLevel", 1}},
+         1},
+        {"negative stored balance counts as 0",
+         {{"PlayerMoney", -50}},
+         1,
+         0,
+         false,
+         {{"PlayerMoney", 15}},
+         1},
         {"two players",
          {{"GameMode", 1}, {"PlayerMoney", 7}},
          3,
@@ -216,6 +241,21 @@ TEST_F(MatchSequenceTest, ResultsPayCoinsAndCountersIntoTheStore) {
         EXPECT_EQ(G::matchResult, c.matchResult) << c.what;
         EXPECT_TRUE(controller.gameStatusPlane->activeSelf()) << c.what;
     }
+}
+
+TEST_F(MatchSequenceTest, APaidMatchIsCopiedToTheBackup) {
+    PlayerPrefs::setInt(prefkeys::PlayerMoney, 100);
+    auto& controller = load();
+    G::playerGoals = 1;
+    G::gameIsFinished = true;
+    controller.manageGameFinishState();
+    EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerMoney), 115);
+
+    const auto backup = PlayerPrefs::backupFile(prefsFile());
+    reopen();
+    ASSERT_TRUE(PlayerPrefs::open(backup));
+    EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerMoney), 115);
+    EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerNormalWins), 1);
 }
 
 TEST_F(MatchSequenceTest, DrawnTournamentMatchOffersPenaltiesInsteadOfContinuing) {

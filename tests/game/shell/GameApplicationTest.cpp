@@ -1,15 +1,23 @@
 #include "game/shell/GameApplication.h"
 #include "engine/app/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Toast.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +68,71 @@ TEST_F(GameApplicationTest, BadInputStopsBeforeTheRunWithAClearCode) {
     EXPECT_EQ(run({"--script", (folder_ / "bad.txt").string()}), 2);
     EXPECT_EQ(run({"--dump-state", (folder_ / "missing" / "folder" / "x.json").string(), "--seconds", "0.1"}),
               1);
+}
+
+// A full disk accepts buffered bytes and refuses them only when they are flushed.
+TEST_F(GameApplicationTest, AScreenshotOrDumpThatCannotBeWrittenFailsTheRun) {
+    EXPECT_EQ(run({"--seconds", "0.1", "--screenshot", "/dev/full"}), 1);
+    EXPECT_FALSE(eng::Log::contains("Screenshot saved"));
+    EXPECT_EQ(run({"--seconds", "0.1", "--dump-state", "/dev/full"}), 1);
+    EXPECT_TRUE(eng::Log::contains("Cannot write the state dump to '/dev/full'"));
+}
+
+TEST_F(GameApplicationTest, TextOfAnyBytesIsStoredAsIsAndDumpedAsValidJson) {
+    const std::string name = "Ana\xff\xfe\xc3(\x80";
+    const auto dump = folder_ / "state.json";
+    for (int run_ = 0; run_ < 2; ++run_) { // the stored value must not break later runs either
+        ASSERT_EQ(
+            run({"--pref-text", "PlayerName=" + name, "--seconds", "0.1", "--dump-state", dump.string()}), 0);
+        std::ifstream in(dump);
+        auto state = nlohmann::json::parse(in);
+        EXPECT_EQ(state["prefs"]["PlayerName"], "Ana\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd(\xef\xbf\xbd");
+    }
+    ASSERT_TRUE(eng::PlayerPrefs::open(folder_ / "prefs.sqlite"));
+    EXPECT_EQ(eng::PlayerPrefs::getString("PlayerName"), name);
+    eng::PlayerPrefs::close();
+}
+
+TEST_F(GameApplicationTest, ADamagedProfileIsRestoredAndThePlayerIsTold) {
+    ASSERT_EQ(run({"--pref", "PlayerMoney=320", "--pref", "PlayerNormalWins=4", "--seconds", "0.1"}), 0);
+    std::filesystem::resize_file(folder_ / "prefs.sqlite", 5000);
+    const auto dump = folder_ / "state.json";
+    ASSERT_EQ(run({"--seconds", "0.1", "--dump-state", dump.string()}), 0);
+    std::ifstream in(dump);
+    auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["prefs"]["PlayerMoney"], 320);
+    EXPECT_EQ(state["prefs"]["PlayerNormalWins"], 4);
+    auto toast = eng::Toast::current();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text, "Your saved profile was damaged; it has been restored from its last backup.");
+}
+
+// The profile cannot grow (as on a full disk): the run goes on, tells the player, and fails at the end.
+TEST_F(GameApplicationTest, LostWritesAreShownAndFailTheRun) {
+    ASSERT_EQ(run({"--seconds", "0.1"}), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Room for the store's shared-memory index, not for more than a few frames of its log.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{32768, 32768};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        eng::Log::clear();
+        std::vector<std::string> args;
+        for (int i = 0; i < 20; ++i) {
+            args.insert(args.end(), {"--pref", "Team-" + std::to_string(i) + "-PowerUp=1"});
+        }
+        args.insert(args.end(), {"--pref", "PlayerMoney=5", "--seconds", "0.1"});
+        const int code = run(args);
+        auto toast = eng::Toast::current();
+        const bool told = toast && toast->text == "Your progress could not be saved.";
+        const bool logged = eng::Log::contains("PlayerPrefs: writing \"PlayerMoney\" failed");
+        _exit(code == 1 && told && logged ? 0 : 20 + code * 4 + (told ? 2 : 0) + (logged ? 1 : 0));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
