@@ -1,7 +1,7 @@
 // How each computer level plays over the same seeded matches: against the autoplay bot (a 60 s
 // match) and against a side that never flicks (a 300 s match). Prints, per level and opponent, the
 // computer's goals for and against, its own goals, and its wins, draws and losses.
-//   cpu_levels [--seeds N] [--first-seed S] [--jobs J]
+//   cpu_levels [--seeds N] [--first-seed S] [--jobs J] [--level classic|hard]
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -32,7 +32,7 @@ using G = GlobalGameManager;
 
 enum class Side { Autoplay, Idle };
 constexpr Side kSides[] = {Side::Autoplay, Side::Idle};
-constexpr CpuLevel kLevels[] = {CpuLevel::Classic, CpuLevel::Hard};
+std::vector<CpuLevel> levels = {CpuLevel::Classic, CpuLevel::Hard};
 
 const char* nameOf(CpuLevel level) {
     return level == CpuLevel::Hard ? "hard" : "classic";
@@ -101,7 +101,7 @@ void worker(int job, int jobs, std::uint64_t first, int seeds, FILE* out) {
     eng::Log::setEcho(false);
     for (int i = job; i < seeds; i += jobs) {
         const std::uint64_t seed = first + static_cast<std::uint64_t>(i);
-        for (CpuLevel level : kLevels) {
+        for (CpuLevel level : levels) {
             for (Side side : kSides) {
                 eng::Log::clear();
                 const Result r = playMatch(folder, seed, level, side);
@@ -139,8 +139,15 @@ int main(int argc, char** argv) {
             firstSeed = intArgument(argv[++i], "--first-seed");
         } else if (!std::strcmp(argv[i], "--jobs") && hasValue) {
             jobs = std::max(1, intArgument(argv[++i], "--jobs"));
+        } else if (!std::strcmp(argv[i], "--level") && hasValue && !std::strcmp(argv[i + 1], "classic")) {
+            levels = {CpuLevel::Classic};
+            ++i;
+        } else if (!std::strcmp(argv[i], "--level") && hasValue && !std::strcmp(argv[i + 1], "hard")) {
+            levels = {CpuLevel::Hard};
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: %s [--seeds N] [--first-seed S] [--jobs J]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seeds N] [--first-seed S] [--jobs J] [--level classic|hard]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -193,7 +200,7 @@ int main(int argc, char** argv) {
                 seeds, firstSeed);
     std::printf("%-8s %-9s %7s %9s %13s %9s %5s %5s %6s\n", "level", "opponent", "matches", "goals_for",
                 "goals_against", "own_goals", "wins", "draws", "losses");
-    for (CpuLevel level : kLevels) {
+    for (CpuLevel level : levels) {
         for (Side side : kSides) {
             const Tally& t = tallies[{static_cast<int>(level), static_cast<int>(side)}];
             std::printf("%-8s %-9s %7d %9d %13d %9d %5d %5d %6d\n", nameOf(level), nameOf(side), t.matches,

@@ -23,7 +23,7 @@ constexpr float kWobble = 1.5f;      // degrees: a chosen flick must stay safe a
 constexpr float kAdvance = 1;        // a shot that does not score must still carry the ball this far
 constexpr float kCoverDistance = 3;  // a covering unit goes this far from the ball towards its goal
 // Strengths as shares of the full flick; the softest is still a flick a player could make.
-constexpr std::array<float, 2> kStrikeShares{1.0f, 0.8f};
+constexpr std::array<float, 3> kStrikeShares{1.0f, 0.8f, 0.66f};
 constexpr std::array<float, 3> kCoverShares{1.0f, 0.8f, 0.66f};
 // Where shots go: along the other goal's mouth, clear of the posts.
 constexpr std::array<float, 6> kMouthShares{0.1f, 0.26f, 0.42f, 0.58f, 0.74f, 0.9f};
@@ -88,7 +88,8 @@ class Planner {
         for (Candidate& c : found) {
             const bool advanced = c.outcome.ballEnd.x * -kOwnGoalSide > ballAt_.x * -kOwnGoalSide + kAdvance;
             c.tier = c.outcome.scored ? 0 : (advanced && c.outcome.touchedBall ? 1 : 2);
-            c.rank = c.cut + 0.1f * c.run;
+            c.rank = c.tier == 0 ? c.cut + 0.1f * c.run
+                                 : Vec3::distance(flat(c.outcome.ballEnd), otherGoal()) + 0.05f * c.cut;
         }
         return best(found, 1);
     }
@@ -149,6 +150,7 @@ class Planner {
     }
 
     static Vec3 ownGoal() { return {kOwnGoalSide * pitch::goalLineX, pitch::centreY, 0}; }
+    static Vec3 otherGoal() { return {-kOwnGoalSide * pitch::goalLineX, pitch::centreY, 0}; }
 
     // Every unit in reach that can send the ball at `target`, at each strength.
     void strikes(Vec3 target, HardOpponent::Move move, std::vector<Candidate>& found) {

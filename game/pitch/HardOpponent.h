@@ -11,10 +11,10 @@ class GameObject;
 
 // The hard computer's choice of flick. Every flick it considers is rehearsed first, and none whose
 // ball crosses its own goal line (or comes near it, or would with a slightly worse aim) is made. It
-// aims each flick through the ball at the other goal's mouth, preferring flicks that score, and
-// among units in reach the one with the cleanest cut; with no safe shot it clears the ball towards
-// a touch line, and failing that moves a unit between the ball and its goal. The keeper stays home.
-// It defends the goal at positive x.
+// aims each flick through the ball at the other goal's mouth, preferring flicks that score (among
+// units in reach the one with the cleanest cut), then those that leave the ball nearest that goal;
+// with no safe shot it clears the ball towards a touch line, and failing that moves a unit between
+// the ball and its goal. The keeper stays home. It defends the goal at positive x.
 class HardOpponent {
   public:
     enum class Move { Shot, Clearance, Cover };
