@@ -1,5 +1,7 @@
 #include "engine/render/MeshLibrary.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 
@@ -91,6 +93,19 @@ MeshData MeshLibrary::rectangle(Vec2 min, Vec2 max, int cells) {
     addFace(mesh, {min.x + size.x * 0.5f, min.y + size.y * 0.5f, 0}, {size.x, 0, 0}, {0, size.y, 0},
             {0, 0, -1}, cells);
     return mesh;
+}
+
+std::pair<Vec3, Vec3> MeshLibrary::bounds(const MeshData& mesh) {
+    if (mesh.vertices.empty()) {
+        return {};
+    }
+    Vec3 low = mesh.vertices.front().position, high = low;
+    for (const auto& vertex : mesh.vertices) {
+        const Vec3& p = vertex.position;
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    return {low, high};
 }
 
 const MeshData& MeshLibrary::get(Mesh mesh) {

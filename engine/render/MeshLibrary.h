@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -26,6 +27,8 @@ class MeshLibrary {
     static const MeshData& get(Mesh mesh);
     // A flat rectangle in the x-y plane facing -z, the whole picture stretched over it.
     static MeshData rectangle(Vec2 min, Vec2 max, int cells = 1);
+    // Smallest and largest corner of the vertices; both zero for an empty mesh.
+    static std::pair<Vec3, Vec3> bounds(const MeshData& mesh);
 };
 
 } // namespace eng

@@ -176,7 +176,9 @@ void MeshProjector::clipAndEmit(const std::vector<ClipVertex>& polygon, const Me
         vertex.position = {position.x, position.y};
         vertex.color = {channel(style.colour.x * corner.shade), channel(style.colour.y * corner.shade),
                         channel(style.colour.z * corner.shade), channel(style.colour.w)};
-        vertex.tex_coord = {corner.uv.x, 1.0f - corner.uv.y}; // SDL's pictures start at the top row
+        // SDL's pictures start at the top row; clipping can leave a coordinate a rounding error outside
+        // its cell, which SDL refuses
+        vertex.tex_coord = {std::clamp(corner.uv.x, 0.0f, 1.0f), std::clamp(1.0f - corner.uv.y, 0.0f, 1.0f)};
         return vertex;
     };
     for (size_t k = 1; k + 1 < scratchA_.size(); ++k) {

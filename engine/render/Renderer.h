@@ -9,6 +9,7 @@
 namespace eng {
 
 class Texture;
+struct MeshData;
 
 struct Material {
     Vec4 colour{1, 1, 1, 1}; // RGBA in 0..1
@@ -19,7 +20,7 @@ struct Material {
 
 // Base of everything drawn in the world. Switched-off renderers are not drawn.
 class Renderer : public Component {
-public:
+  public:
     bool enabled = true;
     Material material;
 };
@@ -29,15 +30,27 @@ enum class Mesh { Quad, Disc, Box, Sphere };
 // A primitive mesh of unit size (quad and disc 1 x 1 in x-y facing -z, box and sphere 1 x 1 x 1),
 // scaled by the transform.
 class MeshRenderer : public Renderer {
-public:
+  public:
     Mesh mesh = Mesh::Quad;
+    // A model of the game's own (a stadium, a swarm of particles), drawn instead of `mesh` when set.
+    std::shared_ptr<const MeshData> customMesh;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // Text drawn as a flat mesh in the world, facing -z; characterSize is the world height of a line.
 class TextMesh : public Renderer {
-public:
+  public:
     std::string text;
     float characterSize = 1;
     TextAnchor anchor = TextAnchor::MiddleCenter;

@@ -209,10 +209,16 @@ void SdlRenderer::drawCamera(const Camera& camera) {
 SdlRenderer::DrawItem SdlRenderer::prepareMesh(const MeshProjector& projector, const MeshRenderer& renderer) {
     const Material& material = renderer.material;
     DrawItem item;
-    item.mesh = &MeshLibrary::get(renderer.mesh);
     item.model = Affine::localToWorld(renderer.transform());
     item.texture = textures_.get(material.texture);
     item.style = {material.colour, item.texture != nullptr, material.textureScale, material.textureOffset};
+    if (renderer.customMesh) {
+        item.mesh = renderer.customMesh.get();
+        auto [low, high] = MeshLibrary::bounds(*item.mesh);
+        item.paint = projector.paintItem(item.model, low, high, false);
+        return item;
+    }
+    item.mesh = &MeshLibrary::get(renderer.mesh);
     bool flat = renderer.mesh == Mesh::Quad || renderer.mesh == Mesh::Disc;
     float halfDepth = flat ? 0.0f : 0.5f;
     item.paint = projector.paintItem(item.model, {-0.5f, -0.5f, -halfDepth}, {0.5f, 0.5f, halfDepth}, flat);

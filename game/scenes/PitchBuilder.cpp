@@ -2,9 +2,14 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/StadiumBuilder.h"
+
+#include <cmath>
+#include <memory>
 
 using eng::Vec3;
 using scenekit::rgb;
@@ -23,18 +28,24 @@ constexpr float kGoalDepth = 1.8f; // how far the net reaches behind the goal li
 constexpr float kPostRadius = 0.22f;
 constexpr eng::Vec4 kChalk = rgb(240, 245, 240, 0.85f);
 
-void surface() {
-    const float length = 2 * pitch::halfLength, width = pitch::touchTop - pitch::touchBottom;
-    scenekit::quad("PitchSurround", {0, pitch::middleY, kSurfaceDepth + 0.02f}, {length + 6, width + 4, 1},
-                   rgb(30, 92, 44));
-    // mown stripes across the length
-    constexpr int kStripes = 12;
-    for (int i = 0; i < kStripes; ++i) {
-        float stripe = length / kStripes;
-        float x = -pitch::halfLength + stripe * (static_cast<float>(i) + 0.5f);
-        scenekit::quad("PitchStripe", {x, pitch::middleY, kSurfaceDepth}, {stripe, width, 1},
-                       i % 2 ? rgb(58, 150, 70) : rgb(50, 136, 62));
+// A chalk ring drawn as one band of triangles, so the grass of every stadium shows through it.
+void ring(const char* name, Vec3 centre, float radius, float width) {
+    constexpr int kSegments = 96;
+    auto mesh = std::make_shared<eng::MeshData>();
+    for (int i = 0; i <= kSegments; ++i) {
+        float angle = 2 * eng::kPi * static_cast<float>(i) / kSegments;
+        Vec3 direction{std::cos(angle), std::sin(angle), 0};
+        mesh->vertices.push_back({direction * (radius - width / 2), {0, 0, -1}, {0, 0}});
+        mesh->vertices.push_back({direction * (radius + width / 2), {0, 0, -1}, {0, 0}});
+        if (i > 0) {
+            int a = 2 * i - 2, b = a + 1, c = a + 2, d = a + 3;
+            mesh->indices.insert(mesh->indices.end(), {a, b, d, a, d, c});
+        }
     }
+    auto* created = scenekit::object(name, "Untagged", centre);
+    auto* renderer = created->addComponent<eng::MeshRenderer>();
+    renderer->customMesh = std::move(mesh);
+    renderer->material.colour = kChalk;
 }
 
 void line(Vec3 from, Vec3 to) {
@@ -59,10 +70,7 @@ void markings() {
     line({-pitch::halfLength, bottom, 0}, {-pitch::halfLength, top, 0});
     line({pitch::halfLength, bottom, 0}, {pitch::halfLength, top, 0});
     line({0, bottom, 0}, {0, top, 0});
-    // centre circle: a chalk ring drawn as a disc with the grass disc over it
-    scenekit::disc("CentreCircle", {0, pitch::centreY, kMarkingDepth + 0.01f}, 6.0f, kChalk);
-    scenekit::disc("CentreCircleInner", {0, pitch::centreY, kMarkingDepth}, 6.0f - 2 * kLine,
-                   rgb(54, 143, 66));
+    ring("CentreCircle", {0, pitch::centreY, kMarkingDepth}, 3.0f - kLine / 2, kLine);
     scenekit::disc("CentreSpot", {0, pitch::centreY, kMarkingDepth - 0.01f}, 0.35f, kChalk);
     for (float goalX : {-pitch::goalLineX, pitch::goalLineX}) {
         box(goalX, 4.5f, 6.0f);
@@ -127,7 +135,7 @@ void goal(float side, const char* triggerTag, eng::Vec4 netColour) {
 } // namespace
 
 void buildPitch() {
-    surface();
+    buildStadium();
     markings();
     borders();
     goal(-1, "playerGoalTrigger", rgb(160, 190, 230, 0.55f));
