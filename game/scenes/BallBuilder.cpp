@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/match/BallManager.h"
 #include "game/match/BallTrail.h"
+#include "game/scenes/DressingBuilder.h"
 #include "game/scenes/SceneKit.h"
 
 #include <cmath>
@@ -147,7 +148,9 @@ eng::GameObject* buildBall() {
     collider->material = eng::PhysicMaterial{0.3f, 0.8f};
 
     // A soft dark rim so the white ball stands out on the chalk lines.
-    scenekit::disc("BallShadow", {0, 0, 0.01f}, kDiameter * 1.12f, scenekit::rgb(0, 0, 0, 0.35f), ball);
+    auto* shadow =
+        scenekit::disc("BallShadow", {0, 0, 0.01f}, kDiameter * 1.12f, scenekit::rgb(0, 0, 0, 0.35f), ball);
+    followSun(shadow, ball, 0.3f);
     auto* model = scenekit::disc("BallModel", {0, 0, 0}, kDiameter, scenekit::rgb(255, 255, 255), ball);
     model->getComponent<eng::MeshRenderer>()->material.texture = ballTexture();
 

@@ -9,11 +9,13 @@
 #include "game/scenes/AimingBuilder.h"
 #include "game/scenes/BallBuilder.h"
 #include "game/scenes/CommentatorBuilder.h"
+#include "game/scenes/DressingBuilder.h"
 #include "game/scenes/PausePanelBuilder.h"
 #include "game/scenes/PitchBuilder.h"
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TeamBuilder.h"
+#include "game/scenes/WeatherBuilder.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -154,6 +156,7 @@ std::vector<std::shared_ptr<eng::AudioClip>> clips(std::initializer_list<const c
 void buildMatch(bool penalty) {
     buildCamera();
     buildPitch();
+    buildSun();
     Hud hud = buildHud();
     buildTeams();
     ResultScreen result = buildResultScreen();
@@ -162,6 +165,8 @@ void buildMatch(bool penalty) {
     buildCommentator();
     buildAimingGraphics();
     buildPausePanels(hud.pauseButton);
+    buildWeather();
+    buildFingerTutorial();
 
     auto* tutorial =
         scenekit::text("TutorialObject", {0, -3, -2}, 0.6f, kWhite, "Drag back from a unit and let go");

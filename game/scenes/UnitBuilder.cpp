@@ -9,6 +9,7 @@
 #include "engine/scene/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "game/pitch/TeamArt.h"
+#include "game/scenes/DressingBuilder.h"
 #include "game/scenes/SceneKit.h"
 
 #include <algorithm>
@@ -272,7 +273,8 @@ BuiltUnit buildUnit(const std::string& name, const std::string& tag, Vec3 positi
     unit->addComponent<eng::AudioSource>();
 
     // From the camera straight above, a shadow gives the disc its thickness.
-    scenekit::disc("Shadow", {0.05f, -0.08f, kShadowDepth}, 1.04f, rgb(0, 0, 0, 0.3f), unit);
+    auto* shadow = scenekit::disc("Shadow", {0.05f, -0.08f, kShadowDepth}, 1.04f, rgb(0, 0, 0, 0.3f), unit);
+    followSun(shadow, unit, 0.7f);
     built.selectionCircle =
         scenekit::disc("SelectionCircle", {0, 0, kRingDepth}, 1.3f, rgb(255, 236, 110, 0.9f), unit);
     built.selectionCircle->setActive(false);

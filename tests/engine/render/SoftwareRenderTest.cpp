@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Toast.h"
@@ -325,6 +326,30 @@ TEST_F(SoftwareRender, TexturesFollowOffsetScaleAndChanges) {
     redGreen.reset();
     redraw();
     EXPECT_EQ(renderer->textures().size(), 1u); // the dropped texture's copy was freed
+}
+
+TEST_F(SoftwareRender, CustomMeshesAndPicturesPaintedOnFirstDraw) {
+    addCamera(true, kBlack);
+    auto* quad = addMesh(Mesh::Quad, {0, 0, 0}, {1, 1, 1}, kWhite);
+    // a 4 x 2 rectangle of our own in place of the unit quad, painted when first drawn
+    auto mesh = std::make_shared<MeshData>(MeshLibrary::rectangle({-2, -1}, {2, 1}));
+    quad->customMesh = mesh;
+    int painted = 0;
+    quad->material.texture = std::make_shared<Texture>(8, 8, [&painted] {
+        ++painted;
+        return halves(kRed, kGreen)->image();
+    });
+    EXPECT_EQ(quad->material.texture->width(), 8);
+    EXPECT_EQ(painted, 0);
+    redraw();
+    redraw();
+    EXPECT_EQ(painted, 1);
+    EXPECT_TRUE(quad->material.texture->painted());
+    EXPECT_TRUE(near(at(80 - 12, 60), kRed)) << at(68, 60);
+    EXPECT_TRUE(near(at(80 + 12, 60), kGreen)) << at(92, 60);
+    Box covered = boxOf([](Pixel p) { return p.r > 128 || p.g > 128; });
+    EXPECT_NEAR(covered.maxX - covered.minX + 1, 48, 1);
+    EXPECT_NEAR(covered.maxY - covered.minY + 1, 24, 1);
 }
 
 TEST_F(SoftwareRender, TextSitsOnItsAnchor) {

@@ -1,0 +1,23 @@
+#include "game/pitch/UnitShadow.h"
+
+#include "engine/render/Light.h"
+#include "engine/scene/GameObject.h"
+
+void UnitShadow::lateUpdate() {
+    auto* renderer = gameObject().getComponent<eng::MeshRenderer>();
+    if (!renderer || !sun || !caster) {
+        return;
+    }
+    renderer->enabled = sun->shadows != eng::LightShadows::None;
+    if (!renderer->enabled) {
+        return;
+    }
+    renderer->material = sun->shadows == eng::LightShadows::Soft ? soft : hard;
+    // the sun shines along its forward axis, down onto the pitch (+z); a steeper sun, a shorter shadow
+    eng::Vec3 along = sun->transform().forward();
+    float down = std::max(along.z, 0.2f);
+    eng::Vec3 offset{along.x / down * height, along.y / down * height, 0};
+    eng::Vec3 foot = caster->transform().position();
+    transform().setPosition({foot.x + offset.x, foot.y + offset.y, pitchDepth});
+    transform().setRotation({});
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Behaviour.h"
+
+namespace eng {
+class Light;
+class GameObject;
+} // namespace eng
+
+// The shadow a piece casts on the pitch under the sun: it lies away from the sun by the piece's
+// height, follows the piece without turning with it, is soft or hard as the sun's shadows are, and
+// is gone while the sun casts none.
+class UnitShadow : public eng::Behaviour {
+  public:
+    eng::Light* sun = nullptr;
+    eng::GameObject* caster = nullptr;
+    float height = 0.5f;     // how far the caster's top stands above the pitch
+    float pitchDepth = 0.0f; // world z the shadow lies at
+    eng::Material hard;      // looks of the shadow for each kind of shadows
+    eng::Material soft;
+
+    void lateUpdate() override;
+};

@@ -1,0 +1,167 @@
+#include "game/scenes/WeatherBuilder.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "game/pitch/WeatherEffectManager.h"
+#include "game/pitch/WeatherParticles.h"
+#include "game/scenes/SceneKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+using eng::Vec3;
+
+namespace scenes {
+namespace {
+
+// Between the pitch and the match's panels (z = -3), over all of the view a wide screen shows.
+constexpr Vec3 kVolumeMin{-23, -13.5f, -2.8f};
+constexpr Vec3 kVolumeMax{23, 13.5f, -0.2f};
+
+std::uint8_t byte(float value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f);
+}
+
+// A white picture whose alpha is `alpha(u, v)` with u, v in 0..1 over the pixel centres.
+eng::Image paint(int width, int height, const std::function<float(float, float)>& alpha,
+                 const std::function<Vec3(float)>& colour = nullptr) {
+    eng::Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+            float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+            Vec3 c = colour ? colour(u) : Vec3{1, 1, 1};
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = byte(c.x);
+            p[1] = byte(c.y);
+            p[2] = byte(c.z);
+            p[3] = byte(alpha(u, v));
+        }
+    }
+    return image;
+}
+
+float softDisc(float u, float v, float hardness) {
+    float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
+    return std::clamp((1 - r) * hardness, 0.0f, 1.0f);
+}
+
+std::shared_ptr<eng::Texture> flakePicture() {
+    static auto made =
+        std::make_shared<eng::Texture>(paint(32, 32, [](float u, float v) { return softDisc(u, v, 2.5f); }));
+    return made;
+}
+
+std::shared_ptr<eng::Texture> streakPicture() {
+    static auto made = std::make_shared<eng::Texture>(paint(8, 32, [](float u, float v) {
+        float across = 1 - std::abs(u - 0.5f) * 2;
+        return across * std::sin(v * eng::kPi) * (0.4f + 0.6f * v);
+    }));
+    return made;
+}
+
+std::shared_ptr<eng::Texture> mistPicture() {
+    static auto made = std::make_shared<eng::Texture>(paint(64, 64, [](float u, float v) {
+        float a = softDisc(u, v, 1);
+        return a * a;
+    }));
+    return made;
+}
+
+// Four leaves side by side: orange, red, yellow and brown, each a pointed oval with a darker rib.
+std::shared_ptr<eng::Texture> leafPicture() {
+    static auto made = std::make_shared<eng::Texture>(paint(
+        128, 32,
+        [](float u, float v) {
+            float x = std::fmod(u * 4, 1.0f) * 2 - 1, y = v * 2 - 1;
+            float half = 0.42f * (1 - y * y); // widest in the middle, pointed at both ends
+            return std::abs(y) < 0.95f ? std::clamp((half - std::abs(x)) * 12, 0.0f, 1.0f) : 0.0f;
+        },
+        [](float u) {
+            const Vec3 colours[] = {
+                {0.92f, 0.48f, 0.12f}, {0.78f, 0.16f, 0.1f}, {0.95f, 0.76f, 0.16f}, {0.52f, 0.32f, 0.16f}};
+            return colours[std::clamp(static_cast<int>(u * 4), 0, 3)];
+        }));
+    return made;
+}
+
+eng::Prefabs::Factory effect(const char* name, ParticleLook look, std::shared_ptr<eng::Texture> picture,
+                             eng::Vec4 tint, std::uint32_t seed) {
+    look.volumeMin = kVolumeMin;
+    look.volumeMax = kVolumeMax;
+    return [=] {
+        auto* created = eng::GameObject::create(name);
+        auto* renderer = created->addComponent<eng::MeshRenderer>();
+        renderer->material.texture = picture;
+        renderer->material.colour = tint;
+        auto* particles = created->addComponent<WeatherParticles>();
+        particles->look = look;
+        particles->seed = seed;
+        return created;
+    };
+}
+
+ParticleLook snow() {
+    ParticleLook look;
+    look.count = 260;
+    look.velocity = {0.4f, -1.8f, 0.5f};
+    look.sway = 0.7f;
+    look.swayFrequency = 0.35f;
+    look.sizeMin = 0.12f;
+    look.sizeMax = 0.32f;
+    return look;
+}
+
+ParticleLook rain() {
+    ParticleLook look;
+    look.count = 320;
+    look.velocity = {-3, -17, 3};
+    look.sizeMin = 0.05f;
+    look.sizeMax = 0.08f;
+    look.stretch = 14;
+    return look;
+}
+
+ParticleLook fog() {
+    ParticleLook look;
+    look.count = 16;
+    look.velocity = {0.8f, 0.12f, 0};
+    look.sway = 0.3f;
+    look.swayFrequency = 0.05f;
+    look.sizeMin = 9;
+    look.sizeMax = 15;
+    return look;
+}
+
+ParticleLook leaves() {
+    ParticleLook look;
+    look.count = 45;
+    look.velocity = {2.2f, -1.2f, 0.3f};
+    look.sway = 1.4f;
+    look.swayFrequency = 0.5f;
+    look.sizeMin = 0.3f;
+    look.sizeMax = 0.5f;
+    look.spin = 160;
+    look.textureCells = 4;
+    return look;
+}
+
+} // namespace
+
+void buildWeather() {
+    auto* manager = scenekit::object("WeatherEffectManager", "Untagged", {0, 0, 0});
+    auto* weather = manager->addComponent<WeatherEffectManager>();
+    // by effect id: the manager places each where its id says
+    weather->availableEffects = {
+        effect("Snow", snow(), flakePicture(), {1, 1, 1, 0.9f}, 11),
+        effect("Rain", rain(), streakPicture(), {0.8f, 0.87f, 0.96f, 0.55f}, 23),
+        effect("Fog", fog(), mistPicture(), {0.9f, 0.92f, 0.95f, 0.3f}, 37),
+        effect("Leaves", leaves(), leafPicture(), {1, 1, 1, 1}, 41),
+    };
+}
+
+} // namespace scenes
