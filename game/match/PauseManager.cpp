@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
+#include "game/pitch/IngameFormation.h"
 #include "game/progression/PrefKeys.h"
 #include "services/rooms/RealtimeService.h"
 
@@ -142,6 +143,7 @@ void PauseManager::openFormationPanel(bool forSide1) {
     const bool allowed = forSide1 ? (!gameController || (online && gameController->isServer))
                                   : (online && !gameController->isServer);
     if (allowed) {
+        IngameFormation::formationChangeRequestID = forSide1 ? 1 : 2;
         setActive(formationPlane, true);
     }
 }

@@ -506,6 +506,50 @@ eng::Image StadiumArt::standPicture(int stadiumId) {
     return image;
 }
 
+eng::Image StadiumArt::preview(int stadiumId, const PitchFrame& frame, int width, int height) {
+    if (width < 8 || height < 8) {
+        return {};
+    }
+    const Look& look = lookOf(stadiumId);
+    const eng::Image stands = standPicture(stadiumId);
+    // the pitch and its apron fill the middle; the crowd band runs round it
+    const int border = std::max(3, height / 8);
+    eng::Image grass = pitchPicture(stadiumId, frame, width - 2 * border, height - 2 * border);
+    eng::Image image(width, height);
+    const float unitsPerPixel = frame.surfaceSize.x / static_cast<float>(grass.width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int gx = x - border, gy = y - border;
+            if (gx < 0 || gy < 0 || gx >= grass.width || gy >= grass.height) {
+                bool roofEdge = look.roofed && (x < 2 || y < 2 || x >= width - 2 || y >= height - 2);
+                int row = stands.height - 1 - (Crowd * kBandHeight + (y % kBandHeight));
+                const std::uint8_t* crowd = stands.pixel((x * 2) % kSheetWidth, row);
+                Rgb c = roofEdge ? look.roof : Rgb{float(crowd[0]), float(crowd[1]), float(crowd[2])};
+                put(image, x, y, c);
+                continue;
+            }
+            const std::uint8_t* g = grass.pixel(gx, gy);
+            Rgb c{float(g[0]), float(g[1]), float(g[2])};
+            Vec2 p{((static_cast<float>(gx) + 0.5f) / static_cast<float>(grass.width) - 0.5f) *
+                       frame.surfaceSize.x,
+                   (0.5f - (static_cast<float>(gy) + 0.5f) / static_cast<float>(grass.height)) *
+                       frame.surfaceSize.y};
+            float line = unitsPerPixel * 0.7f;
+            const Vec2 half = frame.pitchHalf;
+            bool outline = (std::abs(std::abs(p.x) - half.x) < line && std::abs(p.y) <= half.y) ||
+                           (std::abs(std::abs(p.y) - half.y) < line && std::abs(p.x) <= half.x);
+            bool middle = std::abs(p.x) < line * 0.7f && std::abs(p.y) <= half.y;
+            float across = frame.surfaceSize.y / static_cast<float>(grass.height) / unitsPerPixel;
+            bool circle = std::abs(std::hypot(p.x, p.y / across) - 3) < line * 0.7f;
+            if (outline || middle || circle) {
+                c = mix(c, kWhite, 0.85f);
+            }
+            put(image, x, y, c);
+        }
+    }
+    return image;
+}
+
 MeshData StadiumArt::stadiumModel(int stadiumId, const PitchFrame& frame) {
     const Look& look = lookOf(stadiumId);
     MeshData mesh;

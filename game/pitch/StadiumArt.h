@@ -27,6 +27,9 @@ class StadiumArt {
     // The sheet the stadium model is painted from: horizontal bands (crowd, seats, roof, adverts,
     // ...) that repeat seamlessly along u.
     static eng::Image standPicture(int stadiumId);
+    // A small picture of the stadium for the screens that choose one: the grass with its chalk lines,
+    // framed by the stands' crowd and roof colours.
+    static eng::Image preview(int stadiumId, const PitchFrame& frame, int width, int height);
     // The stadium round the boards, its texture coordinates on `standPicture`.
     static eng::MeshData stadiumModel(int stadiumId, const PitchFrame& frame);
 };

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/scene/Behaviour.h"
+#include "game/shell/TapScreen.h"
 
 // On the sun: the "SunShadowBtn" switches the pieces' shadows off and on again.
-class SunShadowController : public eng::Behaviour {
+class SunShadowController : public TapScreen {
   public:
-    bool canTap = true;
     int shadowState = 1;
 
-    void update() override;
+    SunShadowController() : TapScreen(tapstyles::SunShadowController) {}
+    void awake() override;
 
   private:
-    eng::Routine toggle();
+    void toggle();
 };

@@ -1,6 +1,7 @@
 #include "game/scenes/BuildList.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/ConfigSceneBuilder.h"
 #include "game/scenes/MatchSceneBuilder.h"
 
 #include <map>
@@ -20,6 +21,7 @@ const std::vector<BuildEntry>& buildList() {
 
 void registerScenes() {
     const std::map<std::string, eng::SceneManager::Builder> builders{
+        {"Config-c#", buildConfigScene},
         {"Game-c#", buildGameScene},
         {"Penalty-c#", buildPenaltyScene},
     };

@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/match/PauseManager.h"
+#include "game/scenes/FormationPanelBuilder.h"
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ScreenKit.h"
@@ -92,6 +93,7 @@ GameObject* resultPanelRematchButton() {
 void buildPausePanels(GameObject* pauseButton) {
     auto* pause = pauseButton->addComponent<PauseManager>();
     pause->pausePlane = buildPausePlane();
+    pause->formationPlane = buildFormationPanel();
     RematchPanel rematch = buildRematchPlane();
     pause->rematchPlane = rematch.plane;
     pause->rematchPlaneTitle = rematch.title;

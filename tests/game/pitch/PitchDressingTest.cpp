@@ -123,7 +123,7 @@ TEST_F(PitchDressingTest, FingerStrokesRepeatUntilTheFirstTouchPutsTheTutorialAw
     EXPECT_EQ(group->transform().position().z, -100); // out of view for the first second
     seconds(1);
     EXPECT_EQ(group->transform().position(), (eng::Vec3{-3.5f, -4.5f, -4}));
-    EXPECT_EQ(tutorial.fingerEndPos, tutorial.fingerStartPos + eng::Vec3{-7, 0, 0});
+    EXPECT_EQ(tutorial.fingerEndPos, (tutorial.fingerStartPos + eng::Vec3{-7, 0, 0}));
 
     seconds(1); // half way out: the dotted line has grown with the finger
     float x = finger->transform().localPosition().x;
