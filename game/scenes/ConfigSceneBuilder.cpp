@@ -34,8 +34,8 @@ const std::vector<eng::Material>& flagPictures() {
         std::vector<eng::Material> all;
         for (int id = 0; id < TeamsManager::teams; ++id) {
             eng::Material material;
-            material.texture = std::make_shared<eng::Texture>(
-                150, 100, [id] { return TeamArt::flag(id, 150, 100); }, eng::cat("config-flag-", id));
+            material.texture = std::make_shared<eng::Texture>([id] { return TeamArt::flag(id, 150, 100); },
+                                                              eng::cat("config-flag-", id));
             all.push_back(material);
         }
         return all;
@@ -49,7 +49,7 @@ const std::vector<eng::Material>& stadiumPictures() {
         for (int id = 0; id < StadiumManager::stadiums; ++id) {
             eng::Material material;
             material.texture = std::make_shared<eng::Texture>(
-                200, 120, [id] { return StadiumArt::preview(id, matchPitchFrame(), 200, 120); },
+                [id] { return StadiumArt::preview(id, matchPitchFrame(), 200, 120); },
                 eng::cat("stadium-preview-", id));
             all.push_back(material);
         }

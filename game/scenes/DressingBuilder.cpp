@@ -7,6 +7,7 @@
 #include "game/pitch/FingerTutorial.h"
 #include "game/pitch/SunShadowController.h"
 #include "game/pitch/UnitShadow.h"
+#include "game/scenes/IconArt.h"
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
 
@@ -22,23 +23,12 @@ using scenekit::rgb;
 namespace scenes {
 namespace {
 
-// Pictures drawn from a coverage function over u, v in 0..1 (v down), in one colour.
-std::shared_ptr<eng::Texture> picture(int size, const std::function<float(float, float)>& coverage,
-                                      const std::function<Vec3(float, float)>& colour) {
-    eng::Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
-            float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
-            Vec3 c = colour(u, v);
-            std::uint8_t* p = image.pixel(x, y);
-            p[0] = static_cast<std::uint8_t>(c.x * 255);
-            p[1] = static_cast<std::uint8_t>(c.y * 255);
-            p[2] = static_cast<std::uint8_t>(c.z * 255);
-            p[3] = static_cast<std::uint8_t>(std::clamp(coverage(u, v), 0.0f, 1.0f) * 255);
-        }
-    }
-    return std::make_shared<eng::Texture>(std::move(image));
+std::shared_ptr<eng::Texture> picture(const char* name, int size, std::function<float(float, float)> coverage,
+                                      std::function<Vec3(float, float)> colour) {
+    return iconart::paint(name, size, size,
+                          [coverage = std::move(coverage), colour = std::move(colour)](float u, float v) {
+                              return iconart::Sample{colour(u, v), std::clamp(coverage(u, v), 0.0f, 1.0f)};
+                          });
 }
 
 float capsule(float u, float v, float ax, float ay, float bx, float by, float radius) {
@@ -57,7 +47,7 @@ float handDistance(float u, float v) {
 
 std::shared_ptr<eng::Texture> handPicture() {
     static auto made = picture(
-        96, [](float u, float v) { return (0.02f - handDistance(u, v)) * 120; },
+        "hand", 96, [](float u, float v) { return (0.02f - handDistance(u, v)) * 120; },
         [](float u, float v) {
             // a dark outline round a light glove
             return handDistance(u, v) > -0.02f ? Vec3{0.12f, 0.12f, 0.16f} : Vec3{0.98f, 0.96f, 0.92f};
@@ -67,7 +57,7 @@ std::shared_ptr<eng::Texture> handPicture() {
 
 std::shared_ptr<eng::Texture> dotsPicture() {
     static auto made = picture(
-        32, [](float u, float v) { return (0.3f - std::hypot(u - 0.5f, v - 0.5f)) * 40; },
+        "dots", 32, [](float u, float v) { return (0.3f - std::hypot(u - 0.5f, v - 0.5f)) * 40; },
         [](float, float) {
             return Vec3{1, 1, 1};
         });
@@ -76,7 +66,7 @@ std::shared_ptr<eng::Texture> dotsPicture() {
 
 std::shared_ptr<eng::Texture> softShadowPicture() {
     static auto made = picture(
-        64,
+        "soft-shadow", 64,
         [](float u, float v) {
             float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
             return 1 - std::clamp((r - 0.6f) / 0.4f, 0.0f, 1.0f);

@@ -12,42 +12,44 @@
 using eng::Vec3;
 
 namespace iconart {
-namespace {
+namespace {} // namespace
 
-struct Sample {
-    Vec3 colour;
-    float alpha;
-};
-
-// Each pixel averages 3 x 3 samples of `at(u, v)` (u right, v down, both 0..1) for smooth edges.
-std::shared_ptr<eng::Texture> draw(int width, int height, const std::function<Sample(float, float)>& at) {
-    eng::Image image(width, height);
-    constexpr int kSamples = 3;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            Vec3 sum{};
-            float alpha = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) /
-                              static_cast<float>(width);
-                    float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
-                              static_cast<float>(height);
-                    Sample s = at(u, v);
-                    sum += s.colour * s.alpha;
-                    alpha += s.alpha;
+std::shared_ptr<eng::Texture> paint(const char* name, int width, int height,
+                                    std::function<Sample(float, float)> at) {
+    return std::make_shared<eng::Texture>(
+        [width, height, at = std::move(at)] {
+            eng::Image image(width, height);
+            constexpr int kSamples = 3;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    Vec3 sum{};
+                    float alpha = 0;
+                    for (int sy = 0; sy < kSamples; ++sy) {
+                        for (int sx = 0; sx < kSamples; ++sx) {
+                            float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+                                      static_cast<float>(width);
+                            float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                                      static_cast<float>(height);
+                            Sample s = at(u, v);
+                            sum += s.colour * s.alpha;
+                            alpha += s.alpha;
+                        }
+                    }
+                    std::uint8_t* p = image.pixel(x, y);
+                    Vec3 c = alpha > 0 ? sum / alpha : Vec3{};
+                    p[0] = static_cast<std::uint8_t>(std::clamp(c.x, 0.0f, 1.0f) * 255);
+                    p[1] = static_cast<std::uint8_t>(std::clamp(c.y, 0.0f, 1.0f) * 255);
+                    p[2] = static_cast<std::uint8_t>(std::clamp(c.z, 0.0f, 1.0f) * 255);
+                    p[3] = static_cast<std::uint8_t>(std::clamp(alpha / (kSamples * kSamples), 0.0f, 1.0f) *
+                                                     255);
                 }
             }
-            std::uint8_t* p = image.pixel(x, y);
-            Vec3 c = alpha > 0 ? sum / alpha : Vec3{};
-            p[0] = static_cast<std::uint8_t>(std::clamp(c.x, 0.0f, 1.0f) * 255);
-            p[1] = static_cast<std::uint8_t>(std::clamp(c.y, 0.0f, 1.0f) * 255);
-            p[2] = static_cast<std::uint8_t>(std::clamp(c.z, 0.0f, 1.0f) * 255);
-            p[3] = static_cast<std::uint8_t>(std::clamp(alpha / (kSamples * kSamples), 0.0f, 1.0f) * 255);
-        }
-    }
-    return std::make_shared<eng::Texture>(std::move(image));
+            return image;
+        },
+        name);
 }
+
+namespace {
 
 float roundedBox(float u, float v, float cx, float cy, float hx, float hy, float r) {
     float qx = std::abs(u - cx) - hx + r, qy = std::abs(v - cy) - hy + r;
@@ -57,7 +59,7 @@ float roundedBox(float u, float v, float cx, float cy, float hx, float hy, float
 } // namespace
 
 std::shared_ptr<eng::Texture> padlock() {
-    static auto made = draw(96, 112, [](float u, float v) -> Sample {
+    static auto made = paint("padlock", 96, 112, [](float u, float v) -> Sample {
         const Vec3 gold{0.98f, 0.78f, 0.2f}, goldDark{0.72f, 0.5f, 0.08f}, steel{0.82f, 0.84f, 0.88f},
             outline{0.1f, 0.09f, 0.08f};
         float body = roundedBox(u, v, 0.5f, 0.68f, 0.36f, 0.26f, 0.07f);
@@ -87,7 +89,7 @@ std::shared_ptr<eng::Texture> padlock() {
 }
 
 std::shared_ptr<eng::Texture> tick() {
-    static auto made = draw(64, 64, [](float u, float v) -> Sample {
+    static auto made = paint("tick", 64, 64, [](float u, float v) -> Sample {
         float r = std::hypot(u - 0.5f, v - 0.5f);
         auto segment = [&](float ax, float ay, float bx, float by) {
             float px = u - ax, py = v - ay, dx = bx - ax, dy = by - ay;
@@ -110,7 +112,7 @@ std::shared_ptr<eng::Texture> tick() {
 }
 
 std::shared_ptr<eng::Texture> goButtonFace() {
-    static auto made = draw(64, 24, [](float u, float v) -> Sample {
+    static auto made = paint("go-button", 64, 24, [](float u, float v) -> Sample {
         (void)u;
         Vec3 top{0.36f, 0.8f, 0.46f}, bottom{0.13f, 0.5f, 0.26f};
         Vec3 c = Vec3::lerp(top, bottom, v);

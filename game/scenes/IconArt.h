@@ -1,13 +1,26 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
+#include <functional>
 #include <memory>
 
 namespace eng {
 class Texture;
 }
 
-// Small pictures the screens share, drawn once per process.
+// Small pictures the scenes share, drawn once per process, and the way they are drawn.
 namespace iconart {
+
+struct Sample {
+    eng::Vec3 colour; // 0..1
+    float alpha;
+};
+
+// A picture painted when first drawn from `at(u, v)` (u right, v down, both 0..1); each pixel
+// averages 3 x 3 samples, so edges come out smooth.
+std::shared_ptr<eng::Texture> paint(const char* name, int width, int height,
+                                    std::function<Sample(float, float)> at);
 
 // A gold padlock with a steel shackle and a dark keyhole, on a clear background.
 std::shared_ptr<eng::Texture> padlock();

@@ -36,14 +36,13 @@ const StadiumContent& content() {
         for (int id = 0; id < StadiumManager::stadiums; ++id) {
             eng::Material grass;
             grass.texture = std::make_shared<eng::Texture>(
-                kGrassWidth, kGrassHeight,
                 [id, frame] { return StadiumArt::pitchPicture(id, frame, kGrassWidth, kGrassHeight); },
                 eng::cat("pitch-", id));
             c.fields.push_back(grass);
             StadiumObject stadium;
             stadium.stadiumMesh = std::make_shared<const eng::MeshData>(StadiumArt::stadiumModel(id, frame));
             stadium.stadiumMaterial.texture = std::make_shared<eng::Texture>(
-                256, 320, [id] { return StadiumArt::standPicture(id); }, eng::cat("stadium-", id));
+                [id] { return StadiumArt::standPicture(id); }, eng::cat("stadium-", id));
             c.stadiums.push_back(stadium);
         }
         return c;

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/pitch/WeatherEffectManager.h"
 #include "game/pitch/WeatherParticles.h"
+#include "game/scenes/IconArt.h"
 #include "game/scenes/SceneKit.h"
 
 #include <algorithm>
@@ -22,70 +23,44 @@ namespace {
 constexpr Vec3 kVolumeMin{-23, -13.5f, -2.8f};
 constexpr Vec3 kVolumeMax{23, 13.5f, -0.2f};
 
-std::uint8_t byte(float value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f);
-}
-
-// A white picture whose alpha is `alpha(u, v)` with u, v in 0..1 over the pixel centres.
-eng::Image paint(int width, int height, const std::function<float(float, float)>& alpha,
-                 const std::function<Vec3(float)>& colour = nullptr) {
-    eng::Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-            float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-            Vec3 c = colour ? colour(u) : Vec3{1, 1, 1};
-            std::uint8_t* p = image.pixel(x, y);
-            p[0] = byte(c.x);
-            p[1] = byte(c.y);
-            p[2] = byte(c.z);
-            p[3] = byte(alpha(u, v));
-        }
-    }
-    return image;
-}
-
 float softDisc(float u, float v, float hardness) {
     float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
     return std::clamp((1 - r) * hardness, 0.0f, 1.0f);
 }
 
 std::shared_ptr<eng::Texture> flakePicture() {
-    static auto made =
-        std::make_shared<eng::Texture>(paint(32, 32, [](float u, float v) { return softDisc(u, v, 2.5f); }));
+    static auto made = iconart::paint("snow", 32, 32, [](float u, float v) {
+        return iconart::Sample{{1, 1, 1}, softDisc(u, v, 2.5f)};
+    });
     return made;
 }
 
 std::shared_ptr<eng::Texture> streakPicture() {
-    static auto made = std::make_shared<eng::Texture>(paint(8, 32, [](float u, float v) {
+    static auto made = iconart::paint("rain", 8, 32, [](float u, float v) {
         float across = 1 - std::abs(u - 0.5f) * 2;
-        return across * std::sin(v * eng::kPi) * (0.4f + 0.6f * v);
-    }));
+        return iconart::Sample{{1, 1, 1}, across * std::sin(v * eng::kPi) * (0.4f + 0.6f * v)};
+    });
     return made;
 }
 
 std::shared_ptr<eng::Texture> mistPicture() {
-    static auto made = std::make_shared<eng::Texture>(paint(64, 64, [](float u, float v) {
+    static auto made = iconart::paint("fog", 64, 64, [](float u, float v) {
         float a = softDisc(u, v, 1);
-        return a * a;
-    }));
+        return iconart::Sample{{1, 1, 1}, a * a};
+    });
     return made;
 }
 
 // Four leaves side by side: orange, red, yellow and brown, each a pointed oval with a darker rib.
 std::shared_ptr<eng::Texture> leafPicture() {
-    static auto made = std::make_shared<eng::Texture>(paint(
-        128, 32,
-        [](float u, float v) {
-            float x = std::fmod(u * 4, 1.0f) * 2 - 1, y = v * 2 - 1;
-            float half = 0.42f * (1 - y * y); // widest in the middle, pointed at both ends
-            return std::abs(y) < 0.95f ? std::clamp((half - std::abs(x)) * 12, 0.0f, 1.0f) : 0.0f;
-        },
-        [](float u) {
-            const Vec3 colours[] = {
-                {0.92f, 0.48f, 0.12f}, {0.78f, 0.16f, 0.1f}, {0.95f, 0.76f, 0.16f}, {0.52f, 0.32f, 0.16f}};
-            return colours[std::clamp(static_cast<int>(u * 4), 0, 3)];
-        }));
+    static auto made = iconart::paint("leaves", 128, 32, [](float u, float v) {
+        const Vec3 colours[] = {
+            {0.92f, 0.48f, 0.12f}, {0.78f, 0.16f, 0.1f}, {0.95f, 0.76f, 0.16f}, {0.52f, 0.32f, 0.16f}};
+        float x = std::fmod(u * 4, 1.0f) * 2 - 1, y = v * 2 - 1;
+        float half = 0.42f * (1 - y * y); // widest in the middle, pointed at both ends
+        float alpha = std::abs(y) < 0.95f ? std::clamp((half - std::abs(x)) * 12, 0.0f, 1.0f) : 0.0f;
+        return iconart::Sample{colours[std::clamp(static_cast<int>(u * 4), 0, 3)], alpha};
+    });
     return made;
 }
 

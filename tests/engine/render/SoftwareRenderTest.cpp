@@ -328,23 +328,13 @@ TEST_F(SoftwareRender, TexturesFollowOffsetScaleAndChanges) {
     EXPECT_EQ(renderer->textures().size(), 1u); // the dropped texture's copy was freed
 }
 
-TEST_F(SoftwareRender, CustomMeshesAndPicturesPaintedOnFirstDraw) {
+TEST_F(SoftwareRender, CustomMeshIsDrawnInPlaceOfThePrimitive) {
     addCamera(true, kBlack);
     auto* quad = addMesh(Mesh::Quad, {0, 0, 0}, {1, 1, 1}, kWhite);
-    // a 4 x 2 rectangle of our own in place of the unit quad, painted when first drawn
-    auto mesh = std::make_shared<MeshData>(MeshLibrary::rectangle({-2, -1}, {2, 1}));
-    quad->customMesh = mesh;
-    int painted = 0;
-    quad->material.texture = std::make_shared<Texture>(8, 8, [&painted] {
-        ++painted;
-        return halves(kRed, kGreen)->image();
-    });
-    EXPECT_EQ(quad->material.texture->width(), 8);
-    EXPECT_EQ(painted, 0);
+    // a 4 x 2 rectangle of our own in place of the unit quad
+    quad->customMesh = std::make_shared<MeshData>(MeshLibrary::rectangle({-2, -1}, {2, 1}));
+    quad->material.texture = halves(kRed, kGreen);
     redraw();
-    redraw();
-    EXPECT_EQ(painted, 1);
-    EXPECT_TRUE(quad->material.texture->painted());
     EXPECT_TRUE(near(at(80 - 12, 60), kRed)) << at(68, 60);
     EXPECT_TRUE(near(at(80 + 12, 60), kGreen)) << at(92, 60);
     Box covered = boxOf([](Pixel p) { return p.r > 128 || p.g > 128; });

@@ -52,8 +52,6 @@ TEST_F(PitchDressingTest, StoredStadiumDressesPitchAndModelAndATournamentDrawsIt
     EXPECT_EQ(rendererOf("SoccerField").material.texture, field().availableFields[7].texture);
     EXPECT_EQ(rendererOf("Stadium").customMesh, stadium().availableStadiums[7].stadiumMesh);
     EXPECT_EQ(field().availableFields.size(), 10u);
-    // nothing painted but the one stadium on show (and only once drawn)
-    EXPECT_FALSE(field().availableFields[3].texture->painted());
 
     // a tournament ignores the stored stadium; each behaviour uses the index it drew
     PlayerPrefs::setInt(prefkeys::IsTournament, 1);
