@@ -246,38 +246,42 @@ void ConfigController::updateConfig(Side side) {
     checkFormationLockState(f.formationLock, f.formationCounter);
 }
 
-void ConfigController::checkTeamLockState(GameObject* lock, int id) {
-    eng::Vec4 settings = TeamsManager::getTeamSettings(id);
-    if (lock) {
-        eng::Log::info(eng::cat(lock->name(), " (", id, ") state is: ", settings.w));
-    }
-    bool bought = PlayerPrefs::getInt(prefkeys::shopTeam(id)) == 1;
+namespace {
+
+// Logs the check as the screen always has, and shows the lock unless the item is owned.
+void showLock(GameObject* lock, const std::string& checkLog, bool ownedFromStart, bool bought,
+              const char* boughtLog) {
+    eng::Log::info(checkLog);
     if (bought) {
-        eng::Log::info("Player has already purchased this team!");
+        eng::Log::info(boughtLog);
     }
-    setActive(lock, !(settings.w == 1 || bought));
+    setActive(lock, !(ownedFromStart || bought));
+}
+
+std::string lockName(const GameObject* lock) {
+    return lock ? lock->name() : std::string("Lock");
+}
+
+} // namespace
+
+void ConfigController::checkTeamLockState(GameObject* lock, int id) {
+    float owned = TeamsManager::getTeamSettings(id).w;
+    showLock(lock, eng::cat(lockName(lock), " (", id, ") state is: ", owned), owned == 1,
+             PlayerPrefs::getInt(prefkeys::shopTeam(id)) == 1, "Player has already purchased this team!");
 }
 
 void ConfigController::checkFormationLockState(GameObject* lock, int formationId) {
-    eng::Vec4 info = FormationManager::getFormationInfo(formationId);
-    if (lock) {
-        eng::Log::info(eng::cat(lock->name(), " (", formationId, ") state is: ", info.y));
-    }
-    bool bought = PlayerPrefs::getInt(prefkeys::shopFormation(formationId)) == 1;
-    if (bought) {
-        eng::Log::info("Player has already purchased this formation!");
-    }
-    setActive(lock, !(info.y == 1 || bought));
+    float owned = FormationManager::getFormationInfo(formationId).y;
+    showLock(lock, eng::cat(lockName(lock), " (", formationId, ") state is: ", owned), owned == 1,
+             PlayerPrefs::getInt(prefkeys::shopFormation(formationId)) == 1,
+             "Player has already purchased this formation!");
 }
 
 void ConfigController::checkStadiumLockState(int stadiumId) {
-    eng::Vec3 settings = StadiumManager::getStadiumSettings(stadiumId);
-    eng::Log::info(eng::cat("Stadium (", stadiumId, ") state is: ", settings.x));
-    bool bought = PlayerPrefs::getInt(prefkeys::shopStadium(stadiumId)) == 1;
-    if (bought) {
-        eng::Log::info("Player has already purchased this stadium!");
-    }
-    setActive(soccerFieldLock, !(settings.x == 1 || bought));
+    float owned = StadiumManager::getStadiumSettings(stadiumId).x;
+    showLock(soccerFieldLock, eng::cat("Stadium (", stadiumId, ") state is: ", owned), owned == 1,
+             PlayerPrefs::getInt(prefkeys::shopStadium(stadiumId)) == 1,
+             "Player has already purchased this stadium!");
 }
 
 void ConfigController::stepTeam(Side side, int step) {

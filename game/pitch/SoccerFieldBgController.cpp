@@ -1,6 +1,5 @@
 #include "game/pitch/SoccerFieldBgController.h"
 
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "game/pitch/StadiumChoice.h"
 
@@ -8,8 +7,9 @@ void SoccerFieldBgController::start() {
     if (availableFields.empty()) {
         return;
     }
-    randomFieldId = eng::Random::range(0, static_cast<int>(availableFields.size()) - 1);
-    selectedFieldId = chooseStadiumEntry(randomFieldId, availableFields.size(), "Pitch surface");
+    StadiumChoice choice = chooseStadiumEntry(availableFields.size(), "Pitch surface");
+    randomFieldId = choice.randomId;
+    selectedFieldId = choice.selectedId;
     if (auto* renderer = gameObject().getComponent<eng::MeshRenderer>()) {
         renderer->material = availableFields[static_cast<size_t>(selectedFieldId)];
     }

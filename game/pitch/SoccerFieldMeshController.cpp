@@ -1,6 +1,5 @@
 #include "game/pitch/SoccerFieldMeshController.h"
 
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "game/pitch/StadiumChoice.h"
 
@@ -8,8 +7,9 @@ void SoccerFieldMeshController::start() {
     if (availableStadiums.empty()) {
         return;
     }
-    randomFieldId = eng::Random::range(0, static_cast<int>(availableStadiums.size()) - 1);
-    selectedFieldId = chooseStadiumEntry(randomFieldId, availableStadiums.size(), "Stadium model");
+    StadiumChoice choice = chooseStadiumEntry(availableStadiums.size(), "Stadium model");
+    randomFieldId = choice.randomId;
+    selectedFieldId = choice.selectedId;
     if (auto* renderer = gameObject().getComponent<eng::MeshRenderer>()) {
         const StadiumObject& stadium = availableStadiums[static_cast<size_t>(selectedFieldId)];
         renderer->customMesh = stadium.stadiumMesh;

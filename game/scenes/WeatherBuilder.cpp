@@ -80,50 +80,29 @@ eng::Prefabs::Factory effect(const char* name, ParticleLook look, std::shared_pt
     };
 }
 
-ParticleLook snow() {
-    ParticleLook look;
-    look.count = 260;
-    look.velocity = {0.4f, -1.8f, 0.5f};
-    look.sway = 0.7f;
-    look.swayFrequency = 0.35f;
-    look.sizeMin = 0.12f;
-    look.sizeMax = 0.32f;
-    return look;
-}
-
-ParticleLook rain() {
-    ParticleLook look;
-    look.count = 320;
-    look.velocity = {-3, -17, 3};
-    look.sizeMin = 0.05f;
-    look.sizeMax = 0.08f;
-    look.stretch = 14;
-    return look;
-}
-
-ParticleLook fog() {
-    ParticleLook look;
-    look.count = 16;
-    look.velocity = {0.8f, 0.12f, 0};
-    look.sway = 0.3f;
-    look.swayFrequency = 0.05f;
-    look.sizeMin = 9;
-    look.sizeMax = 15;
-    return look;
-}
-
-ParticleLook leaves() {
-    ParticleLook look;
-    look.count = 45;
-    look.velocity = {2.2f, -1.2f, 0.3f};
-    look.sway = 1.4f;
-    look.swayFrequency = 0.5f;
-    look.sizeMin = 0.3f;
-    look.sizeMax = 0.5f;
-    look.spin = 160;
-    look.textureCells = 4;
-    return look;
-}
+// Volumes are filled in by effect(); the rest is each weather's own.
+constexpr ParticleLook kSnow{.count = 260,
+                             .velocity = {0.4f, -1.8f, 0.5f},
+                             .sway = 0.7f,
+                             .swayFrequency = 0.35f,
+                             .sizeMin = 0.12f,
+                             .sizeMax = 0.32f};
+constexpr ParticleLook kRain{
+    .count = 380, .velocity = {-3, -17, 3}, .sizeMin = 0.05f, .sizeMax = 0.08f, .stretch = 14};
+constexpr ParticleLook kFog{.count = 16,
+                            .velocity = {0.8f, 0.12f, 0},
+                            .sway = 0.3f,
+                            .swayFrequency = 0.05f,
+                            .sizeMin = 9,
+                            .sizeMax = 15};
+constexpr ParticleLook kLeaves{.count = 45,
+                               .velocity = {2.2f, -1.2f, 0.3f},
+                               .sway = 1.4f,
+                               .swayFrequency = 0.5f,
+                               .sizeMin = 0.3f,
+                               .sizeMax = 0.5f,
+                               .spin = 160,
+                               .textureCells = 4};
 
 } // namespace
 
@@ -132,10 +111,10 @@ void buildWeather() {
     auto* weather = manager->addComponent<WeatherEffectManager>();
     // by effect id: the manager places each where its id says
     weather->availableEffects = {
-        effect("Snow", snow(), flakePicture(), {1, 1, 1, 0.9f}, 11),
-        effect("Rain", rain(), streakPicture(), {0.8f, 0.87f, 0.96f, 0.55f}, 23),
-        effect("Fog", fog(), mistPicture(), {0.9f, 0.92f, 0.95f, 0.3f}, 37),
-        effect("Leaves", leaves(), leafPicture(), {1, 1, 1, 1}, 41),
+        effect("Snow", kSnow, flakePicture(), {1, 1, 1, 0.9f}, 11),
+        effect("Rain", kRain, streakPicture(), {0.8f, 0.87f, 0.96f, 0.7f}, 23),
+        effect("Fog", kFog, mistPicture(), {0.9f, 0.92f, 0.95f, 0.3f}, 37),
+        effect("Leaves", kLeaves, leafPicture(), {1, 1, 1, 1}, 41),
     };
 }
 
