@@ -12,8 +12,8 @@
 // pitch; particles that leave the volume come back in on the opposite side.
 struct ParticleLook {
     int count = 100;
-    eng::Vec3 volumeMin, volumeMax;
-    eng::Vec3 velocity;
+    eng::Vec3 volumeMin{}, volumeMax{};
+    eng::Vec3 velocity{};
     float sway = 0;          // side-to-side drift, world units
     float swayFrequency = 1; // per second
     float sizeMin = 0.1f, sizeMax = 0.2f;

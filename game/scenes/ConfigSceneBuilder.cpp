@@ -14,6 +14,9 @@
 #include "game/scenes/ScreenKit.h"
 #include "game/scenes/StadiumBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 using eng::GameObject;
 using eng::Vec3;
 using eng::Vec4;
@@ -55,6 +58,15 @@ const std::vector<eng::Material>& stadiumPictures() {
         }
         return all;
     }();
+    return made;
+}
+
+// The backdrop of the loading plane: deep night blue, lighter towards the middle.
+std::shared_ptr<eng::Texture> loadingPicture() {
+    static auto made = iconart::paint("loading", 64, 32, [](float u, float v) {
+        float glow = 1 - std::min(1.0f, std::hypot((u - 0.5f) * 1.6f, v - 0.5f) * 1.6f);
+        return iconart::Sample{eng::Vec3{0.04f, 0.07f, 0.11f} + eng::Vec3{0.06f, 0.1f, 0.14f} * glow, 1};
+    });
     return made;
 }
 
@@ -200,7 +212,9 @@ void buildConfigScene() {
 
     // in front of everything; the match is loaded behind it
     auto* loading = scenekit::object("LoadingPlane", "Untagged", {0, 0, -5});
-    scenekit::quad("LoadingPlane-Shade", {0, 0, 0}, {60, 30, 1}, rgb(10, 16, 26), loading);
+    // drawn white so the fade can drive its alpha; the picture gives it its colours
+    auto* shade = scenekit::quad("LoadingPlane-Shade", {0, 0, 0}, {60, 30, 1}, rgb(255, 255, 255), loading);
+    shade->getComponent<eng::MeshRenderer>()->material.texture = loadingPicture();
     screenkit::title("LoadingPlane-Text", {0, 0, -0.01f}, 1.2f, "Loading", "LANG_LOADING", loading);
 
     auto* controllerObject = scenekit::object("ConfigController", "Untagged", {0, 0, 0});
