@@ -7,7 +7,7 @@ void SoccerFieldBgController::start() {
     if (availableFields.empty()) {
         return;
     }
-    StadiumChoice choice = chooseStadiumEntry(availableFields.size(), "Pitch surface");
+    StadiumChoice choice = chooseStadiumEntry(availableFields.size());
     randomFieldId = choice.randomId;
     selectedFieldId = choice.selectedId;
     if (auto* renderer = gameObject().getComponent<eng::MeshRenderer>()) {

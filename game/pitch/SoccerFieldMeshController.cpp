@@ -7,7 +7,7 @@ void SoccerFieldMeshController::start() {
     if (availableStadiums.empty()) {
         return;
     }
-    StadiumChoice choice = chooseStadiumEntry(availableStadiums.size(), "Stadium model");
+    StadiumChoice choice = chooseStadiumEntry(availableStadiums.size());
     randomFieldId = choice.randomId;
     selectedFieldId = choice.selectedId;
     if (auto* renderer = gameObject().getComponent<eng::MeshRenderer>()) {

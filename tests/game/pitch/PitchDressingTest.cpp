@@ -77,7 +77,7 @@ TEST_F(PitchDressingTest, StadiumIdOutsideTheListShowsTheFirstWithAWarning) {
     frames(1);
     EXPECT_EQ(field().selectedFieldId, 0);
     EXPECT_EQ(stadium().selectedFieldId, 0);
-    EXPECT_TRUE(eng::Log::contains("stadium 42 is not in the list of 10"));
+    EXPECT_TRUE(eng::Log::contains("\"GameStadium\" holds 42, which is not in 0..9; using 0"));
 }
 
 TEST_F(PitchDressingTest, ShadowButtonTogglesOncePerSecondAndHidesEveryPieceShadow) {
