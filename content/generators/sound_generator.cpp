@@ -18,13 +18,21 @@ const clips::ClipRecipe* recipeFor(std::string_view name) {
 }
 
 // Every clip is finished the same way: no DC offset, its own peak level, and no click at either end.
-synth::Signal finish(synth::Signal signal, float peakLevel) {
+// A loop instead runs its filter in from its own end, so its start continues its end seamlessly.
+synth::Signal finish(synth::Signal signal, const clips::ClipRecipe& recipe) {
     synth::Biquad dc = synth::Biquad::highPass(20.0f);
+    if (recipe.loops) {
+        for (float s : signal) {
+            dc.process(s);
+        }
+    }
     for (float& s : signal) {
         s = dc.process(s);
     }
-    synth::fadeEdges(signal, 0.002f, 0.02f);
-    synth::normalize(signal, peakLevel);
+    if (!recipe.loops) {
+        synth::fadeEdges(signal, 0.002f, 0.02f);
+    }
+    synth::normalize(signal, recipe.peak);
     return signal;
 }
 
@@ -43,7 +51,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string path = folder + "/" + std::string(recipe->name);
-        if (!synth::writeWav(path, finish(recipe->render(), recipe->peak))) {
+        if (!synth::writeWav(path, finish(recipe->render(), *recipe))) {
             std::fprintf(stderr, "sound_generator: cannot write '%s'\n", path.c_str());
             return 1;
         }

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/ConfigSceneBuilder.h"
 #include "game/scenes/MatchSceneBuilder.h"
+#include "game/scenes/OptionsBuilder.h"
 
 #include <map>
 
@@ -24,6 +25,7 @@ void registerScenes() {
         {"Config-c#", buildConfigScene},
         {"Game-c#", buildGameScene},
         {"Penalty-c#", buildPenaltyScene},
+        {"Options", buildOptionsScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);

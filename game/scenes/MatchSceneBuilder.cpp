@@ -14,6 +14,7 @@
 #include "game/scenes/PitchBuilder.h"
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/ScreenKit.h"
 #include "game/scenes/TeamBuilder.h"
 #include "game/scenes/WeatherBuilder.h"
 
@@ -155,6 +156,8 @@ std::vector<std::shared_ptr<eng::AudioClip>> clips(std::initializer_list<const c
 
 void buildMatch(bool penalty) {
     buildCamera();
+    screenkit::languageManager();
+    screenkit::musicPlayer();
     buildPitch();
     buildSun();
     Hud hud = buildHud();

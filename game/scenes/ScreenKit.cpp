@@ -1,8 +1,11 @@
 #include "game/scenes/ScreenKit.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/shell/LanguageManager.h"
+#include "game/shell/MusicPlayer.h"
 #include "game/shell/Translator.h"
 
 using eng::GameObject;
@@ -17,7 +20,19 @@ GameObject* screenBasics(eng::Vec4 clearColour) {
     camera->orthographicSize = screenHalfHeight;
     camera->clearColour = clearColour;
     languageManager();
+    musicPlayer();
     return cameraObject;
+}
+
+void musicPlayer() {
+    if (MusicPlayer::instance()) {
+        return;
+    }
+    auto* object = scenekit::object("MusicPlayer", "Untagged", {0, 0, 0});
+    object->addComponent<eng::AudioSource>();
+    auto* player = object->addComponent<MusicPlayer>();
+    player->menuBgm = eng::AudioClip::load("music_menu");
+    player->gameBgm = {eng::AudioClip::load("music_match_1"), eng::AudioClip::load("music_match_2")};
 }
 
 GameObject* languageManager() {

@@ -34,8 +34,13 @@ inline constexpr float screenHalfHeight = 10;
 inline constexpr float contentDepth = 0;
 
 // The screen's camera ("Main Camera", tagged "MainCamera", orthographic, looking along +z from
-// z = -10) and the object tagged "LanguageManager", so the screen's texts read the stored language.
+// z = -10), the object tagged "LanguageManager", so the screen's texts read the stored language,
+// and the music player.
 eng::GameObject* screenBasics(eng::Vec4 clearColour = palette::background);
+
+// The program's one music player, made by the first scene that needs it (every scene carries the
+// call, so whichever scene a run starts in has music); later scenes find it alive.
+void musicPlayer();
 
 // The object tagged "LanguageManager" that makes the stored language current when its scene is
 // built. Every scene with texts carries one.

@@ -25,6 +25,9 @@ constexpr ClipRecipe kRecipes[] = {
     {"card.wav", 0.7f, card},
     {"refusal.wav", 0.7f, refusal},
     {"goal_banner.wav", 0.8f, goalBanner},
+    {"music_menu.wav", 0.6f, musicMenu, true},
+    {"music_match_1.wav", 0.6f, musicMatch1, true},
+    {"music_match_2.wav", 0.6f, musicMatch2, true},
 };
 
 } // namespace

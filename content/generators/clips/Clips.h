@@ -11,6 +11,7 @@ struct ClipRecipe {
     std::string_view name; // file name in the sounds folder
     float peak;            // level the finished clip is scaled to, below full scale
     synth::Signal (*render)();
+    bool loops = false; // music: its end runs on into its start, so it gets no fades
 };
 
 // Every clip the generator can make.
@@ -38,5 +39,9 @@ synth::Signal tap();
 synth::Signal card();
 synth::Signal refusal();
 synth::Signal goalBanner();
+// Music, made to loop
+synth::Signal musicMenu();
+synth::Signal musicMatch1();
+synth::Signal musicMatch2();
 
 } // namespace clips

@@ -15,7 +15,7 @@ class CommentaryScene : public MatchFixture {
 TEST_F(CommentaryScene, ForcedGoalPlaysALineOfTheCurrentLanguage) {
     for (const char* language : {"SP", "EN"}) {
         SCOPED_TRACE(language);
-        LanguageManager::currentLang = language;
+        eng::PlayerPrefs::setString("GAME_LANGUAGE", language); // the scene's language manager reads it
         load();
         frames(1);
         auto* commentator = eng::GameObject::findWithTag("MasterVoicePlayer");

@@ -153,6 +153,8 @@ struct WavInfo {
     bool valid = false;
     double seconds = 0;
     int peak = 0;
+    int first = 0, last = 0; // samples
+    double endLoudness = 0;  // mean magnitude of the last 50 ms
 };
 
 std::uint32_t le(const std::vector<unsigned char>& b, size_t at, int bytes) {
@@ -185,9 +187,17 @@ WavInfo readWav(const std::string& path) {
         } else if (id == "data" && pcmMono16) {
             info.valid = true;
             info.seconds = static_cast<double>(size / 2) / 44100.0;
-            for (size_t i = body; i + 1 < body + size; i += 2) {
-                int sample = static_cast<std::int16_t>(le(b, i, 2));
+            const size_t count = size / 2, endCount = std::min<size_t>(count, 2205);
+            for (size_t n = 0; n < count; ++n) {
+                int sample = static_cast<std::int16_t>(le(b, body + 2 * n, 2));
                 info.peak = std::max(info.peak, std::abs(sample));
+                if (n >= count - endCount) {
+                    info.endLoudness += std::abs(sample) / static_cast<double>(endCount);
+                }
+                info.last = sample;
+                if (n == 0) {
+                    info.first = sample;
+                }
             }
             return info;
         }
@@ -210,6 +220,7 @@ TEST(GeneratedSounds, EveryClipIsAValidWavOfSensibleLengthBelowFullScale) {
         {"crowd_chant_1.wav", 3.0, 6.0}, {"crowd_chant_2.wav", 3.0, 6.0},  {"crowd_chant_3.wav", 3.0, 6.0},
         {"crowd_chant_4.wav", 3.0, 6.0}, {"coin.wav", 0.2, 1.2},           {"tap.wav", 0.03, 0.3},
         {"card.wav", 0.2, 0.8},          {"refusal.wav", 0.2, 0.8},        {"goal_banner.wav", 0.8, 2.5},
+        {"music_menu.wav", 15, 40},      {"music_match_1.wav", 15, 40},    {"music_match_2.wav", 15, 40},
     };
     for (const Expected& clip : clips) {
         WavInfo info = readWav(std::string(BRASSFIELD_CONTENT_DIR) + "/sounds/" + clip.name);
@@ -219,5 +230,15 @@ TEST(GeneratedSounds, EveryClipIsAValidWavOfSensibleLengthBelowFullScale) {
         // Audible, yet clear of full scale so nothing clips.
         EXPECT_GT(info.peak, 8000) << clip.name;
         EXPECT_LT(info.peak, 31000) << clip.name;
+    }
+}
+
+TEST(GeneratedSounds, MusicLoopsRunOnFromTheirEndIntoTheirStart) {
+    for (const char* name : {"music_menu.wav", "music_match_1.wav", "music_match_2.wav"}) {
+        WavInfo info = readWav(std::string(BRASSFIELD_CONTENT_DIR) + "/sounds/" + name);
+        ASSERT_TRUE(info.valid) << name;
+        // still playing at its end (no fade-out gap at the seam) and no jump from last sample to first
+        EXPECT_GT(info.endLoudness, 500) << name;
+        EXPECT_LT(std::abs(info.first - info.last), 1500) << name;
     }
 }

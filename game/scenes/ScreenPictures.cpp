@@ -1,0 +1,87 @@
+#include "game/scenes/ScreenPictures.h"
+
+#include "engine/core/Image.h"
+#include "engine/render/Texture.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace screenpictures {
+namespace {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+// Fills every pixel from a function of its position (u, v in 0..1, v from the top).
+eng::Image paint(int width, int height, const std::function<Rgb(float u, float v)>& colourAt) {
+    eng::Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Rgb c = colourAt((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                             (static_cast<float>(y) + 0.5f) / static_cast<float>(height));
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+// Distance from a point to the segment a-b, all in pixels of a w x h picture.
+float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    float t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const float ex = ax + t * dx - px, ey = ay + t * dy - py;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+} // namespace
+
+std::shared_ptr<eng::Texture> languageFlag(int languageIndex) {
+    constexpr int w = 150, h = 90;
+    if (languageIndex == 1) {
+        // red, a double-height yellow band, red
+        return std::make_shared<eng::Texture>(
+            paint(w, h,
+                  [](float, float v) {
+                      return v < 0.25f || v >= 0.75f ? Rgb{198, 11, 30} : Rgb{255, 196, 0};
+                  }),
+            "flag-SP");
+    }
+    // a red cross on white
+    return std::make_shared<eng::Texture>(paint(w, h,
+                                                [](float u, float v) {
+                                                    const bool cross = std::fabs(u - 0.5f) < 0.1f * 0.6f ||
+                                                                       std::fabs(v - 0.5f) < 0.1f;
+                                                    return cross ? Rgb{206, 17, 36} : Rgb{247, 247, 242};
+                                                }),
+                                          "flag-EN");
+}
+
+std::shared_ptr<eng::Texture> choiceLook(bool chosen) {
+    constexpr int w = 160, h = 60;
+    if (!chosen) {
+        return std::make_shared<eng::Texture>(paint(w, h,
+                                                    [](float, float) {
+                                                        return Rgb{64, 72, 88};
+                                                    }),
+                                              "choice-off");
+    }
+    return std::make_shared<eng::Texture>(paint(w, h,
+                                                [](float u, float v) {
+                                                    // a tick at the left, clear of the label in the middle
+                                                    const float px = u * w, py = v * h;
+                                                    const float d =
+                                                        std::min(segmentDistance(px, py, 14, 30, 24, 42),
+                                                                 segmentDistance(px, py, 24, 42, 42, 16));
+                                                    return d < 3.5f ? Rgb{255, 255, 255} : Rgb{46, 160, 90};
+                                                }),
+                                          "choice-on");
+}
+
+} // namespace screenpictures
