@@ -17,6 +17,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace eng {
@@ -236,12 +237,23 @@ std::optional<SdlRenderer::DrawItem> SdlRenderer::prepareText(const MeshProjecto
     if (!lineOnScreen || *lineOnScreen < 1) {
         return std::nullopt;
     }
-    const TextImage* image =
-        texts_.get(text.text, textSizeFor(*lineOnScreen), text.bold, columnOf(text.anchor));
+    const int bucket = textSizeFor(*lineOnScreen);
+    const TextImage* image = texts_.get(text.text, bucket, text.bold, columnOf(text.anchor));
     if (!image || image->lineHeight <= 0) {
         return std::nullopt;
     }
     float worldPerPixel = text.characterSize / static_cast<float>(image->lineHeight);
+    if (software_) {
+        // The software renderer samples the nearest texel, so a picture drawn smaller than it was
+        // rendered loses whole rows (the top bar of an "F"). Render it at the size it shows at and
+        // draw it one texel a pixel.
+        const float lineSkipPerSize = static_cast<float>(image->lineHeight) / static_cast<float>(bucket);
+        const int exact = static_cast<int>(std::lround(*lineOnScreen / lineSkipPerSize));
+        if (const TextImage* sharp = texts_.get(text.text, exact, text.bold, columnOf(text.anchor))) {
+            image = sharp;
+            worldPerPixel = text.characterSize / *lineOnScreen;
+        }
+    }
     Vec2 size{static_cast<float>(image->width) * worldPerPixel,
               static_cast<float>(image->height) * worldPerPixel};
     Vec2 offset = anchorOffset(text.anchor);

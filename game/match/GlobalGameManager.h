@@ -110,8 +110,9 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     eng::GameObject* statusTextureObject = nullptr;
     // The five result pictures: 0 local side won, 1 lost, 2 player 1 won, 3 player 2 won, 4 draw.
     struct StatusPicture {
-        std::string text;
+        std::string text; // shown when the current language has no text for langKey
         eng::Vec4 colour;
+        std::string langKey{};
     };
     std::vector<StatusPicture> statusModes;
     eng::GameObject* restartBtn = nullptr;

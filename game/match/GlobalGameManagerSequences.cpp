@@ -1,5 +1,6 @@
 // The match controller after a flick, after a goal, its league rules and the end of the match.
 #include "game/match/GlobalGameManager.h"
+#include "game/shell/LanguageManager.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -46,6 +47,8 @@ void moveToWorldX(eng::GameObject* object, float x) {
 } // namespace
 
 void GlobalGameManager::managePostShoot(const std::string& _shootBy) {
+    // the first flick has shown the player how; the hint has done its job
+    setActive(tutorialObject, false);
     startRoutine(postShootSequence(_shootBy));
 }
 
@@ -207,6 +210,9 @@ void GlobalGameManager::manageGameFinishState() {
         return;
     }
     finishHandled_ = true;
+    // nothing of the match's hints shows through the result or the lost-connection panel
+    setActive(tutorialObject, false);
+    setActive(ruleTextHelperUI, false);
     if (isOnline && _connectionLost && !_weDisconnected) {
         setActive(disconnectedPlane, true);
         return;
@@ -376,7 +382,8 @@ void GlobalGameManager::showStatus(int picture) {
     }
     const auto& status = statusModes[static_cast<size_t>(picture)];
     if (auto* text = statusTextureObject->getComponentInChildren<eng::TextMesh>()) {
-        text->text = status.text;
+        std::string translated = status.langKey.empty() ? "" : LanguageManager::Translate(status.langKey);
+        text->text = translated.empty() ? status.text : translated;
         text->material.colour = status.colour;
     }
 }

@@ -17,6 +17,7 @@
 #include "game/scenes/ScreenKit.h"
 #include "game/scenes/TeamBuilder.h"
 #include "game/scenes/WeatherBuilder.h"
+#include "game/shell/ButtonRow.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -26,7 +27,6 @@ namespace scenes {
 namespace {
 
 constexpr eng::Vec4 kWhite = rgb(255, 255, 255);
-constexpr eng::Vec4 kPanel = rgb(20, 28, 40, 0.92f);
 constexpr eng::Vec4 kButton = rgb(38, 120, 200);
 
 void buildCamera() {
@@ -93,35 +93,55 @@ struct ResultScreen {
 };
 
 ResultScreen buildResultScreen() {
+    namespace palette = screenkit::palette;
     const float z = -3;
     ResultScreen screen{};
-    screen.gameStatusPlane = scenekit::quad("GameStatusPlane", {0, 0, z}, {16, 10, 1}, kPanel);
+    // the panel's own object is unscaled, so its buttons and texts are laid out in world units
+    screen.gameStatusPlane = scenekit::object("GameStatusPlane", "Untagged", {0, 0, z});
     auto* panel = screen.gameStatusPlane;
-    screen.statusTextureObject = scenekit::object("StatusTexture", "Untagged", {0, 0.22f, -0.01f}, panel);
-    // the panel is 16 x 10 world units: undo its stretch so the letters keep their shape
-    auto* statusText = scenekit::text("StatusText", {0, 0, 0}, 0.18f, kWhite, "",
+    screenkit::card("GameStatusPlane", {0, 0, 0}, {16, 10, 1}, panel);
+    screen.statusTextureObject = scenekit::object("StatusTexture", "Untagged", {0, 2.2f, -0.01f}, panel);
+    auto* statusText = scenekit::text("StatusText", {0, 0, 0}, 1.8f, kWhite, "",
                                       eng::TextAnchor::MiddleCenter, screen.statusTextureObject);
-    statusText->transform().setLocalScale({10.0f / 16.0f, 1, 1});
     statusText->getComponent<eng::TextMesh>()->bold = true;
-    auto panelButton = [panel](const std::string& name, float x, float y, const std::string& label) {
-        // children of the panel: positions and sizes in the panel's unit square
-        auto* created = scenekit::button(name, {x, y, -0.02f}, {0.2f, 0.1f, 1}, kButton, label, panel);
-        return created;
+    auto panelButton = [panel](const std::string& name, const std::string& label, const char* key,
+                               eng::Vec4 colour = palette::neutral) {
+        return screenkit::button(
+            {.name = name, .size = {3.5f, 1.15f, 1}, .colour = colour, .label = label, .labelKey = key},
+            panel);
     };
-    screen.restartBtn = panelButton("RestartBtn", -0.3f, -0.3f, "Restart");
-    screen.menuBtn = panelButton("MenuBtn", 0.0f, -0.3f, "Menu");
-    screen.summaryBtn = panelButton("SummaryBtn", 0.3f, -0.3f, "Summary");
-    screen.teamUpgradeButtonUI = panelButton("TeamUpgradeButton", 0.3f, -0.42f, "Upgrade");
-    screen.rematchBtn = panelButton("RematchBtn", -0.3f, -0.42f, "Rematch");
-    screen.newOnlineMatchBtn = panelButton("newOnlineMatchBtn", 0.0f, -0.42f, "New match");
-    screen.penaltyBtn = panelButton("PenaltyBtn", 0.0f, -0.18f, "Penalties");
-    screen.continueTournamentBtn =
-        scenekit::button("ContinueTournamentBtn", {0, -4.2f, z - 0.1f}, {3.5f, 1, 1}, kButton, "Continue");
-    screen.disconnectedPlane = scenekit::quad("DisconnectedPlane", {0, 0, z - 0.2f}, {14, 6, 1}, kPanel);
-    scenekit::text("DisconnectedText", {0, 0.15f, -0.01f}, 0.12f, kWhite, "Connection lost",
-                   eng::TextAnchor::MiddleCenter, screen.disconnectedPlane);
-    scenekit::button("DisconnectionMenuBtn", {0, -0.25f, -0.02f}, {0.25f, 0.16f, 1}, kButton, "Menu",
+    screen.restartBtn = panelButton("RestartBtn", "Restart", "LANG_GAME_BTN_RESTART");
+    screen.menuBtn = panelButton("MenuBtn", "Menu", "LANG_GAME_BTN_MENU", palette::stop);
+    screen.summaryBtn = panelButton("SummaryBtn", "Summary", "LANG_GAME_BTN_SUMMARY", palette::go);
+    screen.teamUpgradeButtonUI = panelButton("TeamUpgradeButton", "Upgrade", "LANG_UPGRADE", palette::go);
+    screen.penaltyBtn = panelButton("PenaltyBtn", "Penalty Kicks", "LANG_PENALTYKICKS", palette::go);
+    screen.rematchBtn = panelButton("RematchBtn", "Rematch", "LANG_GAME_BTN_REMATCH", palette::go);
+    screen.newOnlineMatchBtn = panelButton("newOnlineMatchBtn", "New match", "LANG_GAME_BTN_NEWMATCH");
+    // whichever buttons the end of the match shows stand in one centred row (two when many)
+    auto* row = panel->addComponent<ButtonRow>();
+    row->buttons = {screen.restartBtn, screen.menuBtn,    screen.summaryBtn,       screen.teamUpgradeButtonUI,
+                    screen.penaltyBtn, screen.rematchBtn, screen.newOnlineMatchBtn};
+    row->firstRow = {0, -2.3f, -0.02f};
+    row->spacing = 3.8f;
+    row->rowStep = 1.45f;
+    screen.continueTournamentBtn = screenkit::button({.name = "ContinueTournamentBtn",
+                                                      .position = {0, -6.3f, z - 0.1f},
+                                                      .size = {7.5f, 1.3f, 1},
+                                                      .colour = palette::go,
+                                                      .label = "Continue Tournament",
+                                                      .labelKey = "LANG_GAME_BTN_CONTOUR"});
+    screen.disconnectedPlane = scenekit::object("DisconnectedPlane", "Untagged", {0, 0, z - 0.2f});
+    screenkit::card("DisconnectedPlane", {0, 0, 0}, {14, 6, 1}, screen.disconnectedPlane);
+    screenkit::label("DisconnectedText", {0, 0.9f, -0.01f}, 1.2f, "Connection lost",
+                     "LANG_GAME_CONNECTION_LOST", palette::title, eng::TextAnchor::MiddleCenter,
                      screen.disconnectedPlane);
+    screenkit::button({.name = "DisconnectionMenuBtn",
+                       .position = {0, -1.3f, -0.02f},
+                       .size = {4, 1.3f, 1},
+                       .colour = palette::stop,
+                       .label = "Menu",
+                       .labelKey = "LANG_GAME_BTN_MENU"},
+                      screen.disconnectedPlane);
     screen.disconnectedPlane->setActive(false);
     for (auto* hiddenUntilNeeded : {screen.rematchBtn, screen.newOnlineMatchBtn, screen.penaltyBtn}) {
         hiddenUntilNeeded->setActive(false);
@@ -138,8 +158,8 @@ GameObject* goalBanner() {
     scenekit::quad("GoalPlane-Band", {0, 0, 0.02f}, {40, 3.6f, 1}, rgb(15, 20, 30, 0.85f), face);
     scenekit::quad("GoalPlane-Stripe", {0, 1.9f, 0.01f}, {40, 0.2f, 1}, rgb(255, 200, 40), face);
     scenekit::quad("GoalPlane-Stripe", {0, -1.9f, 0.01f}, {40, 0.2f, 1}, rgb(255, 200, 40), face);
-    auto* word = scenekit::text("GoalPlane-Text", {0, 0, 0}, 2.6f, rgb(255, 214, 80), "GOAL!",
-                                eng::TextAnchor::MiddleCenter, face);
+    auto* word = screenkit::label("GoalPlane-Text", {0, 0, 0}, 2.6f, "GOAL!", "LANG_GAME_GOAL",
+                                  rgb(255, 214, 80), eng::TextAnchor::MiddleCenter, face);
     word->getComponent<eng::TextMesh>()->bold = true;
     return root;
 }
@@ -171,14 +191,22 @@ void buildMatch(bool penalty) {
     buildWeather();
     buildFingerTutorial();
 
-    auto* tutorial =
-        scenekit::text("TutorialObject", {0, -3, -2}, 0.6f, kWhite, "Drag back from a unit and let go");
-    auto* p1Formation =
-        scenekit::button("P1-newFormationButton", {-12.6f, pitch::touchTop + 1.05f, pitch::hudDepth},
-                         {2.2f, 0.9f, 1}, kButton, "Formation");
-    auto* p2Formation =
-        scenekit::button("P2-newFormationButton", {12.6f, pitch::touchTop + 1.05f, pitch::hudDepth},
-                         {2.2f, 0.9f, 1}, kButton, "Formation");
+    // The first hint stands at the foot of the pitch, clear of the centre circle and of the units'
+    // kick-off places, on a band of its own; the rule line (league rule, crazy mode) sits under it.
+    auto* tutorial = scenekit::object("TutorialObject", "Untagged", {0, pitch::touchBottom + 1.9f, -2});
+    scenekit::quad("TutorialObject-Band", {0, 0, 0.01f}, {13, 1.0f, 1}, rgb(10, 14, 20, 0.7f), tutorial);
+    screenkit::label("TutorialObject-Text", {0, 0, 0}, 0.6f, "Drag back from a unit and let go",
+                     "LANG_GAME_TUTORIAL", kWhite, eng::TextAnchor::MiddleCenter, tutorial);
+    auto formationButton = [](const char* name, float x) {
+        return screenkit::button({.name = name,
+                                  .position = {x, pitch::touchTop + 1.05f, pitch::hudDepth},
+                                  .size = {2.2f, 0.9f, 1},
+                                  .colour = kButton,
+                                  .label = "Formation",
+                                  .labelKey = "LANG_GAME_BTN_FORMATION"});
+    };
+    auto* p1Formation = formationButton("P1-newFormationButton", -12.6f);
+    auto* p2Formation = formationButton("P2-newFormationButton", 12.6f);
 
     auto* controllerObject = scenekit::object("GameController", "GameController", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();
@@ -193,11 +221,11 @@ void buildMatch(bool penalty) {
     controller->playerTwoName = hud.playerTwoName;
     controller->tutorialObject = tutorial;
     controller->goalPlane = goalBanner;
-    controller->statusModes = {{"YOU WIN!", rgb(255, 214, 80)},
-                               {"YOU LOSE", rgb(255, 120, 110)},
-                               {"PLAYER 1 WINS!", rgb(120, 200, 255)},
-                               {"PLAYER 2 WINS!", rgb(255, 140, 120)},
-                               {"DRAW", kWhite}};
+    controller->statusModes = {{"YOU WIN!", rgb(255, 214, 80), "LANG_GAME_STATUS_WIN"},
+                               {"YOU LOSE", rgb(255, 120, 110), "LANG_GAME_STATUS_LOSE"},
+                               {"PLAYER 1 WINS!", rgb(120, 200, 255), "LANG_GAME_STATUS_P1WINS"},
+                               {"PLAYER 2 WINS!", rgb(255, 140, 120), "LANG_GAME_STATUS_P2WINS"},
+                               {"DRAW", kWhite, "LANG_GAME_STATUS_DRAW"}};
     controller->p1FormationButton = p1Formation;
     controller->p2FormationButton = p2Formation;
     controller->gameStatusPlane = result.gameStatusPlane;

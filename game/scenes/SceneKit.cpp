@@ -3,7 +3,19 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
+
 namespace scenekit {
+namespace {
+// Characters, not bytes: accented letters take two bytes in UTF-8.
+size_t glyphCount(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text) {
+        count += (c & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return std::max<size_t>(count, 1);
+}
+} // namespace
 
 eng::GameObject* object(const std::string& name, const std::string& tag, eng::Vec3 position,
                         eng::GameObject* parent) {
@@ -50,6 +62,12 @@ eng::GameObject* text(const std::string& name, eng::Vec3 position, float charact
     return created;
 }
 
+void fitCaption(eng::TextMesh& caption, eng::Vec3 buttonSize, const std::string& longest) {
+    // a glyph of the game's type is on average about half its line height wide
+    const float fitsWidth = 0.85f * buttonSize.x / (0.52f * static_cast<float>(glyphCount(longest)));
+    caption.characterSize = std::min(buttonSize.y * 0.5f, fitsWidth);
+}
+
 eng::GameObject* button(const std::string& name, eng::Vec3 position, eng::Vec3 size, eng::Vec4 colour,
                         const std::string& label, eng::GameObject* parent) {
     auto* created = quad(name, position, {size.x, size.y, 1}, colour, parent);
@@ -61,7 +79,7 @@ eng::GameObject* button(const std::string& name, eng::Vec3 position, eng::Vec3 s
                              eng::TextAnchor::MiddleCenter, created);
         // keep the label's letters unstretched by the button's size
         caption->transform().setLocalScale({1 / size.x, 1 / size.y, 1});
-        caption->getComponent<eng::TextMesh>()->characterSize = size.y * 0.5f;
+        fitCaption(*caption->getComponent<eng::TextMesh>(), size, label);
     }
     return created;
 }

@@ -25,6 +25,9 @@ eng::GameObject* text(const std::string& name, eng::Vec3 position, float charact
 eng::GameObject* button(const std::string& name, eng::Vec3 position, eng::Vec3 size, eng::Vec4 colour,
                         const std::string& label, eng::GameObject* parent = nullptr);
 
+// Sizes a button's caption to half the button's height, smaller when `longest` would run past its sides.
+void fitCaption(eng::TextMesh& caption, eng::Vec3 buttonSize, const std::string& longest);
+
 constexpr eng::Vec4 rgb(int r, int g, int b, float a = 1) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
             a};

@@ -7,6 +7,8 @@
 #include "game/shell/LanguageManager.h"
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/Translator.h"
+#include "game/shell/stringTable_EN.h"
+#include "game/shell/stringTable_SP.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -56,7 +58,17 @@ GameObject* button(const ButtonSpec& spec, GameObject* parent) {
     scenekit::quad(spec.name + "-Rim", {0, 0, 0.01f},
                    {1 + 2 * rim / spec.size.x, 1 + 2 * rim / spec.size.y, 1}, rimColour, face);
     if (spec.labelKey && !spec.label.empty()) {
-        translate(&face->transform().find((spec.name + "-Label").c_str())->gameObject(), spec.labelKey);
+        auto& caption = face->transform().find((spec.name + "-Label").c_str())->gameObject();
+        translate(&caption, spec.labelKey);
+        // room for the longest of the texts it may show
+        std::string longest = spec.label;
+        for (const std::string& text :
+             {stringTable_EN::getTranslated(spec.labelKey), stringTable_SP::getTranslated(spec.labelKey)}) {
+            if (text.size() > longest.size()) {
+                longest = text;
+            }
+        }
+        scenekit::fitCaption(*caption.getComponent<eng::TextMesh>(), spec.size, longest);
     }
     return face;
 }

@@ -24,9 +24,7 @@ void showPicture(eng::GameObject* object, const std::shared_ptr<eng::Texture>& p
 } // namespace
 
 std::string OptionsManager::cpuLevelText(int level) {
-    // The level names belong to this screen alone; they follow the language the scene started in.
-    static const char* const names[2][2] = {{"CPU: Classic", "CPU: Hard"}, {"CPU: Clásico", "CPU: Difícil"}};
-    return names[LanguageManager::getLangIndex()][level == 1 ? 1 : 0];
+    return LanguageManager::Translate(level == 1 ? "LANG_OPTIONS_CPU_HARD" : "LANG_OPTIONS_CPU_CLASSIC");
 }
 
 void OptionsManager::awake() {

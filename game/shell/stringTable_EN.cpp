@@ -8,6 +8,9 @@ std::string stringTable_EN::getTranslated(std::string_view phrase) {
     if (auto entry = table.find(phrase); entry != table.end()) {
         return entry->second;
     }
+    if (auto entry = sceneEntries().find(phrase); entry != sceneEntries().end()) {
+        return entry->second;
+    }
     eng::Log::warning(eng::cat("No EN text for key \"", phrase, "\""));
     return {};
 }
@@ -118,6 +121,32 @@ const stringTable_EN::Table& stringTable_EN::entries() {
         {"LANG_ONLINE_OFFLINEMODE", "Offline Mode"},
         {"LANG_ONLINE_BTN_CANCEL", "Cancel"},
         {"Leaderboard", "Global \n Ranking"},
+    };
+    return table;
+}
+
+const stringTable_EN::Table& stringTable_EN::sceneEntries() {
+    static const Table table{
+        {"LANG_GAME_BTN_RESUME", "Resume"},
+        {"LANG_GAME_BTN_REMATCH", "Rematch"},
+        {"LANG_GAME_BTN_SUMMARY", "Summary"},
+        {"LANG_GAME_BTN_NEWMATCH", "New match"},
+        {"LANG_GAME_BTN_FORMATION", "Formation"},
+        {"LANG_GAME_CONNECTION_LOST", "Connection lost"},
+        {"LANG_GAME_STATUS_WIN", "YOU WIN!"},
+        {"LANG_GAME_STATUS_LOSE", "YOU LOSE"},
+        {"LANG_GAME_STATUS_P1WINS", "PLAYER 1 WINS!"},
+        {"LANG_GAME_STATUS_P2WINS", "PLAYER 2 WINS!"},
+        {"LANG_GAME_STATUS_DRAW", "DRAW"},
+        {"LANG_GAME_GOAL", "GOAL!"},
+        {"LANG_GAME_TUTORIAL", "Drag back from a unit and let go"},
+        {"LANG_OPTIONS_CPU_CLASSIC", "CPU: Classic"},
+        {"LANG_OPTIONS_CPU_HARD", "CPU: Hard"},
+        {"LANG_MOREGAMES_LABEL", "More Games"},
+        {"LANG_MOREGAMES_STORE", "Store page"},
+        {"LANG_MOREGAMES_WEB", "Our website"},
+        {"LANG_MOREGAMES_RATE", "Rate us"},
+        {"LANG_MOREGAMES_SHARE", "Share"},
     };
     return table;
 }

@@ -11,5 +11,8 @@ class stringTable_EN {
 
     // The text of a key; an unknown key gives the empty text and a warning in the log.
     static std::string getTranslated(std::string_view phrase);
+    // The game's fixed texts.
     static const Table& entries();
+    // The texts of the scenes' own labels (buttons, panels, banners), looked up after entries().
+    static const Table& sceneEntries();
 };

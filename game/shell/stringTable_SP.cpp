@@ -8,6 +8,9 @@ std::string stringTable_SP::getTranslated(std::string_view phrase) {
     if (auto entry = table.find(phrase); entry != table.end()) {
         return entry->second;
     }
+    if (auto entry = sceneEntries().find(phrase); entry != sceneEntries().end()) {
+        return entry->second;
+    }
     eng::Log::warning(eng::cat("No SP text for key \"", phrase, "\""));
     return {};
 }
@@ -118,6 +121,32 @@ const stringTable_SP::Table& stringTable_SP::entries() {
         {"LANG_ONLINE_OFFLINEMODE", "Modo offilne"},
         {"LANG_ONLINE_BTN_CANCEL", "Cancelar"},
         {"Leaderboard", "Campeon \n Mundial"},
+    };
+    return table;
+}
+
+const stringTable_SP::Table& stringTable_SP::sceneEntries() {
+    static const Table table{
+        {"LANG_GAME_BTN_RESUME", "Continuar"},
+        {"LANG_GAME_BTN_REMATCH", "Revancha"},
+        {"LANG_GAME_BTN_SUMMARY", "Resumen"},
+        {"LANG_GAME_BTN_NEWMATCH", "Nuevo partido"},
+        {"LANG_GAME_BTN_FORMATION", "Formación"},
+        {"LANG_GAME_CONNECTION_LOST", "Conexión perdida"},
+        {"LANG_GAME_STATUS_WIN", "¡GANASTE!"},
+        {"LANG_GAME_STATUS_LOSE", "PERDISTE"},
+        {"LANG_GAME_STATUS_P1WINS", "¡GANA EL JUGADOR 1!"},
+        {"LANG_GAME_STATUS_P2WINS", "¡GANA EL JUGADOR 2!"},
+        {"LANG_GAME_STATUS_DRAW", "EMPATE"},
+        {"LANG_GAME_GOAL", "¡GOL!"},
+        {"LANG_GAME_TUTORIAL", "Arrastra hacia atrás desde una ficha y suelta"},
+        {"LANG_OPTIONS_CPU_CLASSIC", "CPU: Clásico"},
+        {"LANG_OPTIONS_CPU_HARD", "CPU: Difícil"},
+        {"LANG_MOREGAMES_LABEL", "Más juegos"},
+        {"LANG_MOREGAMES_STORE", "Página de la tienda"},
+        {"LANG_MOREGAMES_WEB", "Nuestra web"},
+        {"LANG_MOREGAMES_RATE", "Califícanos"},
+        {"LANG_MOREGAMES_SHARE", "Compartir"},
     };
     return table;
 }

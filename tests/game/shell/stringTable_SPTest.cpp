@@ -41,3 +41,16 @@ TEST(stringTable_SP, UnknownKeyGivesEmptyTextAndWarning) {
     EXPECT_EQ(stringTable_SP::getTranslated("leaderboard"), "");
     EXPECT_TRUE(eng::Log::contains("No SP text for key \"leaderboard\""));
 }
+
+TEST(stringTable_SP, SceneTextsHaveBothLanguagesAndNoKeyOfTheFixedTable) {
+    const auto& spanish = stringTable_SP::sceneEntries();
+    const auto& english = stringTable_EN::sceneEntries();
+    ASSERT_EQ(spanish.size(), english.size());
+    for (auto sp = spanish.begin(), en = english.begin(); sp != spanish.end(); ++sp, ++en) {
+        EXPECT_EQ(sp->first, en->first);
+        EXPECT_FALSE(sp->second.empty()) << sp->first;
+        EXPECT_EQ(stringTable_EN::entries().count(sp->first), 0u) << sp->first;
+    }
+    EXPECT_EQ(stringTable_SP::getTranslated("LANG_GAME_GOAL"), "\xC2\xA1GOL!");
+    EXPECT_EQ(stringTable_EN::getTranslated("LANG_GAME_GOAL"), "GOAL!");
+}
