@@ -66,8 +66,8 @@ void buildOptionsScene() {
                                         .labelKey = "LANG_OPTIONS_OFF"});
 
     auto* cpuLevel = screenkit::button({.name = "Btn-CpuLevel",
-                                        .position = {kControlX - 1.5f, kCpuRow, kDepth},
-                                        .size = {9.8f, 1.3f, 1},
+                                        .position = {kControlX, kCpuRow, kDepth},
+                                        .size = {6.8f, 1.3f, 1},
                                         .label = "CPU: Classic"});
 
     screenkit::button({.name = "Btn-Done",
