@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev
   xvfb xauth
   espeak-ng sox
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -162,12 +162,60 @@ bool replaceDamaged(const fs::path& file, const std::string& reason) {
     return true;
 }
 
+// A new store is made under another name and renamed into place once it has its table, so a run
+// stopped at any moment never leaves an empty store file: an empty one is always a damaged one.
+bool createStore(const fs::path& file) {
+    const fs::path made(file.string() + ".new");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(made.string() + suffix, ec);
+    }
+    std::string error;
+    {
+        Connection db = connect(made, error);
+        if (!db || !useWriteAheadLog(db.get(), made) ||
+            SqliteStatement::runOnce(db.get(), kCreateTable) != SQLITE_DONE) {
+            Log::error(cat("PlayerPrefs: cannot create \"", file.string(),
+                           "\": ", db ? sqlite3_errmsg(db.get()) : error));
+            return false;
+        }
+    } // closing the only connection folds the log into the file
+    fs::rename(made, file, ec);
+    if (ec) {
+        Log::error(cat("PlayerPrefs: cannot create \"", file.string(), "\": ", ec.message()));
+        return false;
+    }
+    return true;
+}
+
+// A backup without its store: a run was stopped between moving a damaged file aside and putting
+// the copy in its place, or the file was deleted by hand. Returns whether a store is there now.
+bool restoreMissing(const fs::path& file) {
+    std::string why;
+    if (StoreRecovery::restoreFromBackup(file, kTable, why)) {
+        Log::warning(cat("PlayerPrefs: \"", file.string(),
+                         "\" was missing; the profile was restored from its backup"));
+        notify(kRestoredNotice);
+        return true;
+    }
+    Log::error(cat("PlayerPrefs: \"", file.string(), "\" is missing and so is a good copy (", why,
+                   "); starting a fresh profile"));
+    notify(kFreshNotice);
+    return false;
+}
+
 // Opens, checks and when needed recovers the store file, under the lock shared with other copies.
 std::unique_ptr<Store> openStore(const fs::path& file) {
     const std::string name = file.string();
     StoreLock lock(file);
     std::error_code ec;
-    const bool existed = fs::exists(file, ec);
+    bool existed = fs::exists(file, ec);
+    if (!existed && fs::exists(StoreRecovery::backupFile(file), ec)) {
+        existed = restoreMissing(file);
+    }
+    if (!existed && !createStore(file)) {
+        return nullptr;
+    }
     std::string error;
     Connection db = connect(file, error);
     if (!db) {
@@ -182,7 +230,7 @@ std::unique_ptr<Store> openStore(const fs::path& file) {
         }
         if (health.state == StoreHealth::State::Damaged) {
             db.reset();
-            if (!replaceDamaged(file, health.reason)) {
+            if (!replaceDamaged(file, health.reason) || (!fs::exists(file, ec) && !createStore(file))) {
                 return nullptr;
             }
             db = connect(file, error);

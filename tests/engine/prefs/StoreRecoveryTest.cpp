@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/ProfileTorture.h"
 #include "tests/support/TempPrefs.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,54 @@ TEST_F(StoreRecoveryTest, ManyProcessesOpenWriteAndBackUpOneStoreAtOnce) {
     ASSERT_TRUE(PlayerPrefs::open(prefsFile()));
     EXPECT_EQ(PlayerPrefs::all().size(), static_cast<size_t>(kProcesses * kWrites));
     EXPECT_TRUE(filesContaining(".damaged-").empty());
+}
+
+} // namespace
+
+namespace {
+
+// The bounded version of bench/profile_kill_loop: writers killed at random moments, half the rounds
+// with the store cut or overwritten while the writer runs.
+TEST_F(StoreRecoveryTest, KillsAndDamageAtRandomMomentsNeverLoseACommittedCoin) {
+    PlayerPrefs::close();
+    PlayerPrefs::setNoticeListener(nullptr);
+    ProfileTorture torture(prefsFile().parent_path() / "torture", 15);
+    for (int round = 0; round < 40; ++round) {
+        torture.writerRound(round % 2 == 1);
+    }
+    const auto& figures = torture.figures();
+    EXPECT_EQ(figures.rounds, 40);
+    EXPECT_TRUE(figures.faults.empty()) << figures.faults.front();
+    EXPECT_GT(torture.money(), 0);
+}
+
+// A killed run leaves its last writes in the log beside the file; cutting the file then is damage
+// too, even before any backup exists, and both are kept.
+TEST_F(StoreRecoveryTest, AFileCutShortBesideALogThatHoldsWritesIsDamaged) {
+    PlayerPrefs::close();
+    fs::remove(prefsFile());
+    const int code = inChild([this] {
+        PlayerPrefs::open(prefsFile());
+        PlayerPrefs::setInt("PlayerMoney", 40);
+        raise(SIGKILL); // the write sits in the log, not yet in the file
+        return 0;
+    });
+    ASSERT_EQ(code, 128 + SIGKILL);
+    ASSERT_GT(fs::file_size(prefsFile().string() + "-wal"), 0u);
+    fs::resize_file(prefsFile(), 0);
+    ASSERT_TRUE(PlayerPrefs::open(prefsFile()));
+    EXPECT_EQ(notices_.size(), 1u) << "the lost balance is announced";
+    EXPECT_EQ(filesContaining(".damaged-").size(), 2u) << "the file and the log holding the write are kept";
+}
+
+// A run stopped after the damaged file was moved aside but before the copy was in place.
+TEST_F(StoreRecoveryTest, AStoreMissingBesideItsBackupIsRestored) {
+    profileWithBackup();
+    fs::remove(prefsFile());
+    ASSERT_TRUE(PlayerPrefs::open(prefsFile()));
+    EXPECT_EQ(PlayerPrefs::getInt("PlayerMoney"), 1234);
+    EXPECT_EQ(notices_.size(), 1u);
+    EXPECT_TRUE(eng::Log::contains("was missing; the profile was restored from its backup"));
 }
 
 } // namespace
