@@ -32,12 +32,14 @@ FlickRehearsal::FlickRehearsal(eng::Rigidbody& ball, std::vector<eng::Rigidbody*
     : ball_(ball), pieces_(std::move(pieces)), ownGoalSide_(ownGoalSide >= 0 ? 1.0f : -1.0f) {
     std::erase(pieces_, nullptr);
     std::erase(pieces_, &ball_);
+    if (const eng::Engine* engine = eng::Engine::current()) {
+        phase_ = static_cast<float>(engine->fixedTimePending());
+    }
 }
 
 RehearsedFlick FlickRehearsal::play(const eng::Rigidbody& unit, Vec3 impulse) const {
     RehearsedFlick result;
     eng::PhysicsWorld* world = eng::PhysicsWorld::current();
-    const eng::Engine* engine = eng::Engine::current();
     auto table = world ? world->rehearse() : nullptr;
     if (!table || !table->contains(ball_) || !table->contains(unit)) {
         result.ownGoal = true; // nothing can be foreseen, so nothing is safe
@@ -48,7 +50,7 @@ RehearsedFlick FlickRehearsal::play(const eng::Rigidbody& unit, Vec3 impulse) co
     table->addImpulse(unit, impulse);
     // Frame by frame as the match runs: the fixed steps, then friction set from the speeds they left
     // (so a flicked unit brakes hard until the next frame), then the cushion's push for the next step.
-    float pending = engine ? static_cast<float>(engine->fixedTimePending()) : 0;
+    float pending = phase_;
     for (float t = 0; t < kLongest; t += kFrame) {
         for (pending += kFrame; pending >= step; pending -= step) {
             table->step(step);

@@ -24,12 +24,17 @@ class FlickRehearsal {
   public:
     // `ownGoalSide`: +1 for the side defending the goal at positive x, -1 for the other. `pieces`: the
     // moving pieces whose friction follows the match's rules (the ball is added).
+    // Flicks are rehearsed as made in a frame that starts with the live fixed-step phase of now (how
+    // far the clock is into the next fixed step): the same flick made at another phase may meet the
+    // ball a little elsewhere.
     FlickRehearsal(eng::Rigidbody& ball, std::vector<eng::Rigidbody*> pieces, int ownGoalSide);
 
     RehearsedFlick play(const eng::Rigidbody& unit, eng::Vec3 impulse) const;
+    float phase() const { return phase_; }
 
   private:
     eng::Rigidbody& ball_;
     std::vector<eng::Rigidbody*> pieces_;
     float ownGoalSide_;
+    float phase_ = 0;
 };

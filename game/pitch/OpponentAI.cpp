@@ -1,5 +1,6 @@
 #include "game/pitch/OpponentAI.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Text.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
+#include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/pitch/CppController.h"
 #include "game/pitch/CustomUnitModels.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 using eng::GameObject;
@@ -36,7 +39,13 @@ constexpr float kLevelWithBall = 0.5f;    // sideways distance that still aims a
 constexpr float kStrongFlick = 40;        // a flick at least this strong is reduced ...
 constexpr float kStrongReduction = 0.82f; // ... by this factor
 constexpr float kPenaltyPower = 0.95f;
-constexpr float kShotStrength = 24; // a flick stronger than this counts as a shot
+constexpr float kShotStrength = 24;    // a flick stronger than this counts as a shot
+constexpr int kRehearsalsPerFrame = 6; // about 8 ms of the hard computer's thinking a frame
+
+bool atPhase(float phase) {
+    const eng::Engine* engine = eng::Engine::current();
+    return !engine || std::abs(static_cast<float>(engine->fixedTimePending()) - phase) < 1e-4f;
+}
 
 // Physics is planar: depth differences between units, ball and goal must not bend the aim or eat power.
 Vec3 flat(Vec3 v) {
@@ -195,7 +204,22 @@ bool OpponentAI::turnStillOpen() const {
 }
 
 eng::Routine OpponentAI::shootRoutine() {
-    co_await eng::waitSeconds(eng::Random::range(1.0f, 2.0f));
+    const float wait = eng::Random::range(1.0f, 2.0f);
+    // The hard computer thinks during the wait, a few rehearsals a frame, so no frame stalls.
+    std::unique_ptr<HardOpponent> thinker;
+    if (level == CpuLevel::Hard && !G::isPenaltyKick && target) {
+        thinker = std::make_unique<HardOpponent>(myTeam, PlayerAI::playerTeam, *target, matchStrength());
+        for (const double end = eng::Time::time() + wait; eng::Time::time() < end;) {
+            thinker->think(kRehearsalsPerFrame);
+            co_await eng::nextFrame();
+        }
+        // The flick goes in a frame at the step phase it was rehearsed at (they cycle within 3 frames).
+        for (int frame = 0; frame < 3 && !atPhase(thinker->phase()); ++frame) {
+            co_await eng::nextFrame();
+        }
+    } else {
+        co_await eng::waitSeconds(wait);
+    }
     if (G::isPenaltyKick) {
         co_await eng::waitSeconds(eng::Random::range(3.0f, 5.5f));
     }
@@ -219,7 +243,7 @@ eng::Routine OpponentAI::shootRoutine() {
                                  bestShooter->transform().localScale().z);
         }
     } else if (level == CpuLevel::Hard) {
-        bestShooter = hardFlick(force);
+        bestShooter = hardFlick(thinker.get(), force);
         if (!bestShooter) {
             eng::Log::info("The hard computer finds no safe flick and lets the turn run out");
             co_return;
@@ -263,8 +287,13 @@ float OpponentAI::matchStrength() const {
     return strength;
 }
 
-GameObject* OpponentAI::hardFlick(Vec3& force) {
-    HardOpponent::Flick flick = HardOpponent::choose(myTeam, PlayerAI::playerTeam, *target, matchStrength());
+GameObject* OpponentAI::hardFlick(const HardOpponent* thinker, Vec3& force) {
+    // What was thought out during the wait holds only if the table stood still meanwhile.
+    const bool holds = thinker && thinker->done() && thinker->tableUnchanged() &&
+                       (!thinker->choice().unit || thinker->stillSafe());
+    const HardOpponent::Flick flick =
+        holds ? thinker->choice()
+              : HardOpponent::choose(myTeam, PlayerAI::playerTeam, *target, matchStrength());
     if (!flick.unit) {
         return nullptr;
     }

@@ -12,6 +12,7 @@
 namespace eng {
 class GameObject;
 }
+class HardOpponent;
 
 // The computer side of a match against the computer: lines its units up, and on each of its turns
 // waits a moment, picks the unit nearest behind the ball, aims at the ball and flicks that unit once.
@@ -71,7 +72,7 @@ class OpponentAI : public eng::Behaviour {
     bool turnStillOpen() const;
     eng::Vec3 matchForce(eng::Vec3 shooter, eng::Vec3 ball, float width);
     float matchStrength() const;
-    eng::GameObject* hardFlick(eng::Vec3& force);
+    eng::GameObject* hardFlick(const HardOpponent* thinker, eng::Vec3& force);
     eng::Vec3 penaltyForce(eng::Vec3 shooter, eng::Vec3 ball, float width);
     void countFlick(float strength) const;
 };

@@ -172,6 +172,27 @@ TEST_F(HardOpponentTest, WithoutASafeShotItClearsTowardsATouchLine) {
     EXPECT_GT(flick.outcome.ballEnd.y, pitch::touchTop - 3) << "towards the near touch line";
 }
 
+TEST_F(HardOpponentTest, ThinkingSpreadOverFramesReachesTheSameChoiceAndNoticesAMovedTable) {
+    startMatch();
+    stand({-6, -0.75f, 0}, {{{15, -0.75f, 0}, {-1, 4, 0}, {-2, -0.5f, 0}, {10, -6, 0}, {12, 6, 0}}});
+    const HardOpponent::Flick atOnce = choose();
+    ASSERT_NE(atOnce.unit, nullptr);
+
+    HardOpponent thinker(OpponentAI::myTeam, PlayerAI::playerTeam, ball(), kFullFlick);
+    int rounds = 1;
+    while (!thinker.think(6)) {
+        ++rounds;
+    }
+    EXPECT_GT(rounds, 2) << "a handful of rehearsals at a time";
+    EXPECT_EQ(thinker.choice().unit, atOnce.unit);
+    EXPECT_EQ(thinker.choice().impulse, atOnce.impulse);
+    EXPECT_TRUE(thinker.tableUnchanged());
+    EXPECT_TRUE(thinker.stillSafe());
+
+    place(*PlayerAI::playerTeam[3], {-8, -2, 0}); // someone moved while the computer thought
+    EXPECT_FALSE(thinker.tableUnchanged());
+}
+
 TEST_F(HardOpponentTest, RunThroughTheBallMeetsItOnTheFarSide) {
     struct Case {
         const char* what;
