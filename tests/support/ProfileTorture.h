@@ -200,9 +200,12 @@ class ProfileTorture {
                 fault(round + "a fresh profile although a backup of " + std::to_string(backedUp_) +
                       " was made");
             }
-        } else if (value < committed_ || value > committed_ + 1) {
+        } else if (value > committed_ + 1 ||
+                   (value < committed_ && !(damage && value >= backedUp_ && backedUp_ >= 0))) {
             fault(round + "balance " + std::to_string(value) + " after committing " +
                   std::to_string(committed_));
+        } else if (value < committed_) {
+            ++figures_.restored; // by the writer itself, killed before its notice went out
         }
         committed_ = std::max(0, value);
         if (fresh) {
