@@ -72,7 +72,7 @@ class HardOpponent::Planner {
     Planner(const std::vector<GameObject*>& team, const std::vector<GameObject*>& others, GameObject& ball,
             float strength)
         : ball_(ball), ballBody_(*ball.getComponent<eng::Rigidbody>()), strength_(strength),
-          rehearsal_(ballBody_, pieces(team, others), kOwnGoalSide) {
+          pieces_(pieces(team, others)), rehearsal_(ballBody_, pieces_, kOwnGoalSide) {
         ballAt_ = flat(ball.transform().position());
         // the keeper stays home
         for (size_t i = 1; i < team.size(); ++i) {
@@ -141,23 +141,24 @@ class HardOpponent::Planner {
         return std::nullopt;
     }
 
-    bool safeAimedOff(const Candidate& c) const {
-        return !rehearsal_.play(*c.body, turned(c.impulse, kWobble)).ownGoal &&
-               !rehearsal_.play(*c.body, turned(c.impulse, -kWobble)).ownGoal;
-    }
+    bool safeAimedOff(const Candidate& c) const { return safeAimedOff(rehearsal_, *c.body, c.impulse); }
 
+    // Checked at the step phase of now, which need not be the one the thinking began at.
     bool safe(const Flick& flick) const {
         auto* body = flick.unit ? flick.unit->getComponent<eng::Rigidbody>() : nullptr;
         if (!body) {
             return false;
         }
-        Candidate c;
-        c.body = body;
-        c.impulse = flick.impulse;
-        return !rehearsal_.play(*body, flick.impulse).ownGoal && safeAimedOff(c);
+        const FlickRehearsal now(ballBody_, pieces_, kOwnGoalSide);
+        return !now.play(*body, flick.impulse).ownGoal && safeAimedOff(now, *body, flick.impulse);
     }
 
   private:
+    static bool safeAimedOff(const FlickRehearsal& rehearsal, const eng::Rigidbody& body, Vec3 impulse) {
+        return !rehearsal.play(body, turned(impulse, kWobble)).ownGoal &&
+               !rehearsal.play(body, turned(impulse, -kWobble)).ownGoal;
+    }
+
     static std::vector<eng::Rigidbody*> pieces(const std::vector<GameObject*>& team,
                                                const std::vector<GameObject*>& others) {
         std::vector<eng::Rigidbody*> bodies;
@@ -281,6 +282,7 @@ class HardOpponent::Planner {
     GameObject& ball_;
     eng::Rigidbody& ballBody_;
     float strength_;
+    std::vector<eng::Rigidbody*> pieces_;
     FlickRehearsal rehearsal_;
     Vec3 ballAt_{};
     std::vector<GameObject*> outfield_;
