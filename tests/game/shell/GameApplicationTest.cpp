@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ class GameApplicationTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
-    int run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"brassfield", "--headless", "--data-dir", folder_.string()});
+    int run(std::vector<std::string> args, bool headless = true) {
+        args.insert(args.begin(), {"brassfield", "--data-dir", folder_.string()});
+        if (headless) {
+            args.insert(args.begin() + 1, "--headless");
+        }
         std::vector<const char*> argv;
         for (const auto& arg : args) {
             argv.push_back(arg.c_str());
@@ -133,6 +137,29 @@ TEST_F(GameApplicationTest, LostWritesAreShownAndFailTheRun) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A window's terminal shows only problems; the whole log goes to a file in the data folder.
+TEST_F(GameApplicationTest, AWindowedRunLogsToItsDataFolderAndKeepsTheTerminalForProblems) {
+    for (bool verbose : {false, true}) {
+        std::vector<std::string> args{"--seconds", "0.2", "--pref", "GameTime=9"};
+        if (verbose) {
+            args.push_back("--verbose");
+        }
+        eng::Log::setEcho(true);
+        testing::internal::CaptureStderr();
+        const int code = run(args, false);
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        eng::Log::setEcho(false);
+        ASSERT_EQ(code, 0) << terminal;
+        EXPECT_NE(terminal.find("[warning] \"GameTime\" holds 9"), std::string::npos) << terminal;
+        EXPECT_EQ(terminal.find("[info] P1 shoot time") != std::string::npos, verbose) << terminal;
+    }
+    std::ifstream file(folder_ / "brassfield.log");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("[info] P1 shoot time"), std::string::npos);
+    EXPECT_NE(text.str().find("[warning] \"GameTime\" holds 9"), std::string::npos);
 }
 
 } // namespace
