@@ -61,6 +61,9 @@ std::string CommandLine::usage() {
            "  --rooms HOST:PORT       realtime room service (env BRASSFIELD_ROOMS)\n"
            "  --backend URL           game back-end (env BRASSFIELD_BACKEND)\n"
            "  --verbose               a windowed run shows every log line, not only warnings and errors\n"
+           "  --size WxH              window size, or the screen of a headless run (default 1280x720)\n"
+           "  --fullscreen            start in full screen (F11 switches)\n"
+           "  --fps                   show the frame rate\n"
            "  --help                  show this text\n";
 }
 
@@ -111,12 +114,26 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         {"--screenshot", [&](const std::string& v) { return !(options.screenshot = v)->empty(); }},
         {"--rooms", [&](const std::string& v) { return !(options.rooms = v).empty(); }},
         {"--backend", [&](const std::string& v) { return !(options.backend = v).empty(); }},
+        {"--size",
+         [&](const std::string& v) {
+             const auto x = v.find('x');
+             int w = 0, h = 0;
+             if (x == std::string::npos || !parseNumber(v.substr(0, x), w) ||
+                 !parseNumber(v.substr(x + 1), h) || w < 160 || h < 120 || w > 16384 || h > 16384) {
+                 return false;
+             }
+             options.width = w;
+             options.height = h;
+             return true;
+         }},
     };
     const std::map<std::string, bool*> switches{{"--headless", &options.headless},
                                                 {"--help", &options.help},
                                                 {"--verbose", &options.verbose},
                                                 {"--autoplay", &options.autoplay},
-                                                {"--until-finished", &options.untilFinished}};
+                                                {"--until-finished", &options.untilFinished},
+                                                {"--fullscreen", &options.fullscreen},
+                                                {"--fps", &options.fps}};
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

@@ -27,6 +27,10 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot;
     std::string rooms;   // HOST:PORT of the realtime room service
     std::string backend; // URL of the game back-end
+    int width = 1280;    // the window's size, or the screen a headless run draws
+    int height = 720;
+    bool fullscreen = false;
+    bool fps = false; // the developers' frame-rate display
 
     // Returns the options, or none with a message in error.
     static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);

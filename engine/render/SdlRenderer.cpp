@@ -10,6 +10,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Toast.h"
+#include "engine/render/UIGeometry.h"
 #include "engine/render/UIImage.h"
 #include "engine/render/UIText.h"
 #include "engine/scene/GameObject.h"
@@ -17,6 +18,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -277,6 +279,10 @@ void SdlRenderer::drawUi() {
     for (const auto* element : elements) {
         SDL_Texture* texture = nullptr;
         Vec2 size;
+        if (const auto* geometry = dynamic_cast<const UIGeometry*>(element)) {
+            appendGeometry(*geometry);
+            continue;
+        }
         if (const auto* image = dynamic_cast<const UIImage*>(element)) {
             texture = textures_.get(image->texture);
             size = image->size;
@@ -299,11 +305,60 @@ void SdlRenderer::drawUi() {
         }
         ScreenRect rect = element->place(size);
         queue(texture);
-        Vec2 topLeft = toOutput({rect.min.x, rect.max.y});
-        Vec2 bottomRight = toOutput({rect.max.x, rect.min.y});
-        appendRect(topLeft, bottomRight, element->colour);
+        const float turn = element->transform().eulerAngles().z;
+        if (turn == 0) {
+            Vec2 topLeft = toOutput({rect.min.x, rect.max.y});
+            Vec2 bottomRight = toOutput({rect.max.x, rect.min.y});
+            appendRect(topLeft, bottomRight, element->colour);
+            continue;
+        }
+        // a turned element (a loading wheel) turns about the point it is anchored at
+        const Vec2 about{rect.min.x + element->pivot.x * (rect.max.x - rect.min.x),
+                         rect.min.y + element->pivot.y * (rect.max.y - rect.min.y)};
+        const std::array<Vec2, 4> corners{Vec2{rect.min.x, rect.max.y}, Vec2{rect.max.x, rect.max.y},
+                                          Vec2{rect.max.x, rect.min.y}, Vec2{rect.min.x, rect.min.y}};
+        const std::array<Vec2, 4> uvs{Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
+        std::array<SDL_Vertex, 4> v{};
+        for (size_t i = 0; i < 4; ++i) {
+            v[i] = vertexAt(turnedAbout(corners[i], about, turn), uvs[i], element->colour);
+        }
+        batch_.insert(batch_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
     }
     flush();
+}
+
+Vec2 SdlRenderer::turnedAbout(Vec2 point, Vec2 about, float degrees) {
+    const float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
+    const Vec2 d = point - about;
+    return {about.x + d.x * c - d.y * s, about.y + d.x * s + d.y * c};
+}
+
+SDL_Vertex SdlRenderer::vertexAt(Vec2 screen, Vec2 uv, Vec4 colour) const {
+    const Vec2 out = toOutput(screen);
+    return SDL_Vertex{{out.x, out.y},
+                      {channel(colour.x), channel(colour.y), channel(colour.z), channel(colour.w)},
+                      {uv.x, uv.y}};
+}
+
+void SdlRenderer::appendGeometry(const UIGeometry& geometry) {
+    queue(textures_.get(geometry.texture));
+    const Vec3 scale = geometry.transform().lossyScale();
+    const float turn = geometry.transform().eulerAngles().z;
+    const Vec2 at = geometry.pivotPoint();
+    const auto valid = [&](int index) {
+        return index >= 0 && static_cast<size_t>(index) < geometry.vertices.size();
+    };
+    for (size_t k = 0; k + 2 < geometry.indices.size(); k += 3) {
+        const int* triangle = &geometry.indices[k];
+        if (!valid(triangle[0]) || !valid(triangle[1]) || !valid(triangle[2])) {
+            continue;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const UIVertex& v = geometry.vertices[static_cast<size_t>(triangle[i])];
+            const Vec2 placed{at.x + v.position.x * scale.x, at.y + v.position.y * scale.y};
+            batch_.push_back(vertexAt(turnedAbout(placed, at, turn), v.uv, v.colour));
+        }
+    }
 }
 
 void SdlRenderer::drawToast() {

@@ -18,6 +18,7 @@ class Camera;
 class MeshProjector;
 class TextMesh;
 class MeshRenderer;
+class UIGeometry;
 
 // Draws a frame with SDL2: every active camera in depth order (renderers far to near), then the
 // screen UI, then the toast; then writes the screenshots asked for. Screen coordinates (Screen::width
@@ -56,6 +57,9 @@ class SdlRenderer {
     void flush();
     void separateEdgeSharingTriangles();
     void appendRect(Vec2 screenMin, Vec2 screenMax, Vec4 colour);
+    void appendGeometry(const UIGeometry& geometry);
+    SDL_Vertex vertexAt(Vec2 screen, Vec2 uv, Vec4 colour) const;
+    static Vec2 turnedAbout(Vec2 point, Vec2 about, float degrees);
     Vec2 outputSize() const;
     Vec2 toOutput(Vec2 screen) const;
 

@@ -51,6 +51,12 @@ void PauseManager::awake() {
             pausePlane->transform().setLocalPosition(pausePlane->transform().localPosition() +
                                                      eng::Vec3{1.5f, 0, 0});
         }
+        // the pause button now stands where side 1's formation button was: that one moves outwards,
+        // where the widened view of a squared screen has room
+        if (auto* formation = eng::GameObject::find("P1-newFormationButton")) {
+            formation->transform().setLocalPosition(formation->transform().localPosition() +
+                                                    eng::Vec3{-2.4f, 0, 0});
+        }
     }
     setActive(pausePlane, false);
     setActive(formationPlane, false);

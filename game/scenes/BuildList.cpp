@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/ConfigSceneBuilder.h"
 #include "game/scenes/MatchSceneBuilder.h"
+#include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
 
 #include <map>
@@ -22,10 +23,9 @@ const std::vector<BuildEntry>& buildList() {
 
 void registerScenes() {
     const std::map<std::string, eng::SceneManager::Builder> builders{
-        {"Config-c#", buildConfigScene},
-        {"Game-c#", buildGameScene},
-        {"Penalty-c#", buildPenaltyScene},
-        {"Options", buildOptionsScene},
+        {"Config-c#", buildConfigScene},    {"Game-c#", buildGameScene},
+        {"Penalty-c#", buildPenaltyScene},  {"Options", buildOptionsScene},
+        {"MoreGames", buildMoreGamesScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);

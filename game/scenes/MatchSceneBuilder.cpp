@@ -18,6 +18,7 @@
 #include "game/scenes/TeamBuilder.h"
 #include "game/scenes/WeatherBuilder.h"
 #include "game/shell/ButtonRow.h"
+#include "game/shell/CameraResolutionManager.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -34,6 +35,8 @@ void buildCamera() {
     auto* camera = cameraObject->addComponent<eng::Camera>();
     camera->fieldOfView = pitch::cameraFieldOfView;
     camera->clearColour = {0.05f, 0.09f, 0.06f, 1};
+    // a 4:3 or 3:2 window would cut off the goals: the camera widens its view there
+    cameraObject->addComponent<CameraResolutionManager>();
 }
 
 // A bar that shrinks towards its pivot as its x scale falls from 1 to 0.

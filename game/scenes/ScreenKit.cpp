@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/shell/LanguageManager.h"
 #include "game/shell/MusicPlayer.h"
+#include "game/shell/OrthoCameraResolutionManager.h"
 #include "game/shell/Translator.h"
 #include "game/shell/stringTable_EN.h"
 #include "game/shell/stringTable_SP.h"
@@ -21,6 +22,7 @@ GameObject* screenBasics(eng::Vec4 clearColour) {
     camera->orthographic = true;
     camera->orthographicSize = screenHalfHeight;
     camera->clearColour = clearColour;
+    cameraObject->addComponent<OrthoCameraResolutionManager>();
     languageManager();
     musicPlayer();
     return cameraObject;

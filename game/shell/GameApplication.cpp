@@ -17,6 +17,7 @@
 #include "game/match/MatchStateDump.h"
 #include "game/scenes/BuildList.h"
 #include "game/shell/AutoplayBot.h"
+#include "game/shell/FpsCounter.h"
 #include "game/shell/LanguageManager.h"
 
 #include <algorithm>
@@ -75,6 +76,9 @@ int runWindowed(eng::Engine& engine, const eng::CommandLine& options,
     eng::AudioDevice::open();
     engine.setFrameStartHook(eng::AudioDevice::update);
     eng::WindowRunner::Options window;
+    window.window.width = options.width;
+    window.window.height = options.height;
+    window.window.fullscreen = options.fullscreen;
     window.seconds = options.seconds;
     window.screenshot = options.screenshot ? options.screenshot->string() : "";
     window.extraInput = std::move(input);
@@ -143,6 +147,7 @@ int runGame(const eng::CommandLine& options) {
         }
     }
 
+    eng::Screen::setSize(options.width, options.height);
     eng::Engine engine(eng::Engine::Options{options.seed});
     engine.setPhysics(std::make_unique<eng::Box2DWorld>());
     eng::PlayerPrefs::setNoticeListener(tellThePlayer);
@@ -152,6 +157,9 @@ int runGame(const eng::CommandLine& options) {
     if (!eng::SceneManager::loadNow(first)) {
         std::cerr << "brassfield: no scene named '" << first << "'\n";
         return 2;
+    }
+    if (options.fps) {
+        FpsCounter::create();
     }
 
     // Scripted and bot input reach the match the same way in a window and headless.

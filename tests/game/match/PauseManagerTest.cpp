@@ -281,6 +281,9 @@ TEST_F(PauseManagerTest, SquarishScreensMoveThePauseButtonAndPanel) {
         EXPECT_NEAR(button.y, manager.normalPosition.y + shift.y, 1e-5);
         EXPECT_NEAR(button.z, manager.normalPosition.z, 1e-5);
         EXPECT_NEAR(panel.x, c.moved ? 1.5f : 0.0f, 1e-5);
+        // side 1's formation button keeps clear of the pause button (half their widths apart)
+        const float formationX = eng::GameObject::find("P1-newFormationButton")->transform().position().x;
+        EXPECT_GT(std::abs(formationX - manager.transform().position().x), (1.3f + 2.2f) / 2);
     }
     eng::Screen::setSize(width, height);
 }

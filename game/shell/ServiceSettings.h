@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The build settings of the outside services, from services.json among the game's content.
+class ServiceSettings {
+  public:
+    static const std::string& backendTitleId();
+    static const std::string& socialAppId();
+    // The game's store pages and web site, opened by the share message, rating and more-games.
+    static const std::string& androidStoreLink();
+    static const std::string& iOsStoreLink();
+    static const std::string& webLink();
+
+  private:
+    static void load();
+    static inline bool loaded_ = false;
+    static inline std::string titleId_;
+    static inline std::string socialAppId_;
+    static inline std::string androidStoreLink_;
+    static inline std::string iOsStoreLink_;
+    static inline std::string webLink_;
+};
