@@ -50,10 +50,7 @@ GameObject* feedbackButton(const screenkit::ButtonSpec& spec) {
 } // namespace
 
 void buildMoreGamesScene() {
-    screenkit::screenBasics();
-    screenkit::card("MoreGamesCard", {0, -0.6f, 0.5f}, {22, 15, 1});
-    screenkit::title("MoreGamesTitle", {0, 5.6f, kDepth}, 1.5f, "More Games", "LANG_MOREGAMES_LABEL");
-    scenekit::quad("MoreGamesRule", {0, 4.5f, kDepth}, {14, 0.06f, 1}, palette::edge);
+    screenkit::cardScreen("MoreGames", "More Games", "LANG_MOREGAMES_LABEL");
 
     const eng::Vec3 wide{9, 1.4f, 1};
     feedbackButton({.name = "Btn-Store",

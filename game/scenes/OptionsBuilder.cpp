@@ -30,10 +30,7 @@ GameObject* rowLabel(const std::string& name, float y, const std::string& text, 
 } // namespace
 
 void buildOptionsScene() {
-    screenkit::screenBasics();
-    screenkit::card("OptionsCard", {0, -0.6f, 0.5f}, {22, 15, 1});
-    screenkit::title("OptionsTitle", {0, 5.6f, kDepth}, 1.5f, "Options", "LANG_OPTIONS_LABEL");
-    scenekit::quad("OptionsRule", {0, 4.5f, kDepth}, {14, 0.06f, 1}, palette::edge);
+    screenkit::cardScreen("Options", "Options", "LANG_OPTIONS_LABEL");
 
     rowLabel("LanguageLabel", kLanguageRow, "Language", "LANG_OPTIONS_LANG");
     const Vec3 arrow{1.4f, 1.4f, 1};

@@ -75,6 +75,13 @@ GameObject* button(const ButtonSpec& spec, GameObject* parent) {
     return face;
 }
 
+void cardScreen(const std::string& name, const std::string& titleText, const char* titleKey) {
+    screenBasics();
+    card(name + "Card", {0, -0.6f, 0.5f}, {22, 15, 1});
+    title(name + "Title", {0, 5.6f, -0.1f}, 1.5f, titleText, titleKey);
+    scenekit::quad(name + "Rule", {0, 4.5f, -0.1f}, {14, 0.06f, 1}, palette::edge);
+}
+
 void card(const std::string& name, Vec3 position, Vec3 size, GameObject* parent) {
     scenekit::quad(name + "-Edge", position + Vec3{0, 0, 0.02f}, {size.x + 0.24f, size.y + 0.24f, 1},
                    palette::edge, parent);

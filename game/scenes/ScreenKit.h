@@ -62,6 +62,10 @@ struct ButtonSpec {
 // pressed button shrinks as a whole.
 eng::GameObject* button(const ButtonSpec& spec, eng::GameObject* parent = nullptr);
 
+// A whole screen's frame: camera, language manager and music player (screenBasics), the card in the
+// middle, the screen's title ("<name>Title") and the rule under it.
+void cardScreen(const std::string& name, const std::string& title, const char* titleKey);
+
 // A framed card: a gold edge behind a dark face ("<name>-Edge", "<name>-Face").
 void card(const std::string& name, eng::Vec3 position, eng::Vec3 size, eng::GameObject* parent = nullptr);
 

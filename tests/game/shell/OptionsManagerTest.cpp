@@ -13,7 +13,7 @@
 #include "game/scenes/BuildList.h"
 #include "game/shell/LanguageManager.h"
 #include "game/shell/MusicPlayer.h"
-#include "tests/support/TempPrefs.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,41 +22,26 @@ using eng::PlayerPrefs;
 using Type = eng::InputEvent::Type;
 
 // The real "Options" scene, driven by taps.
-class OptionsManagerTest : public TempPrefs {
+class OptionsManagerTest : public ScreenFixture {
   protected:
     void SetUp() override {
-        TempPrefs::SetUp();
-        eng::Log::clear();
-        engine_ = std::make_unique<eng::Engine>();
-        engine_->setPhysics(std::make_unique<eng::Box2DWorld>());
-        scenes::registerScenes();
+        ScreenFixture::SetUp();
         OptionsManager::canTap = false;
         OptionsManager::langIndex = 0;
     }
     void TearDown() override {
-        engine_.reset();
+        ScreenFixture::TearDown();
         LanguageManager::currentLang.clear();
-        TempPrefs::TearDown();
     }
 
     OptionsManager& open() {
         EXPECT_TRUE(eng::SceneManager::loadNow("Options"));
         return *GameObject::findObjectOfType<OptionsManager>();
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine_->runFrame(1.0f / 30);
-        }
-    }
-    void tap(const char* name) {
-        auto* object = GameObject::find(name);
-        ASSERT_NE(object, nullptr) << name;
-        eng::Vec3 p = eng::Camera::main()->worldToScreenPoint(object->transform().position());
-        const eng::InputEvent down{Type::PointerDown, 0, {p.x, p.y}};
-        engine_->runFrame(1.0f / 30, {&down, 1});
-        const eng::InputEvent up{Type::PointerUp, 0, {p.x, p.y}};
-        engine_->runFrame(1.0f / 30, {&up, 1});
-        frames(10); // the press animation ends and the gate reopens
+    // a tap, then the press animation ends and the gate reopens
+    void tapAndSettle(const char* name) {
+        tap(name);
+        frames(10);
     }
     static std::string text(const char* name) {
         return GameObject::find(name)->getComponent<eng::TextMesh>()->text;
@@ -64,8 +49,6 @@ class OptionsManagerTest : public TempPrefs {
     static const eng::Texture* picture(const char* name) {
         return GameObject::find(name)->getComponent<eng::MeshRenderer>()->material.texture.get();
     }
-
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 TEST_F(OptionsManagerTest, FreshInstallShowsEnglishAndMusicOnAndOpensTheGateAfterASecond) {
@@ -78,24 +61,24 @@ TEST_F(OptionsManagerTest, FreshInstallShowsEnglishAndMusicOnAndOpensTheGateAfte
     EXPECT_EQ(text("Btn-CpuLevel-Label"), "CPU: Classic");
     EXPECT_FALSE(OptionsManager::canTap);
     frames(27);
-    tap("Btn-LNext"); // within the first second: lost
+    tapAndSettle("Btn-LNext"); // within the first second: lost
     EXPECT_FALSE(PlayerPrefs::hasKey(prefkeys::GAME_LANGUAGE));
-    tap("Btn-LNext");
+    tapAndSettle("Btn-LNext");
     EXPECT_EQ(PlayerPrefs::getString(prefkeys::GAME_LANGUAGE), "SP");
 }
 
 TEST_F(OptionsManagerTest, BothArrowsToggleTheLanguageAndEachTapStoresIt) {
     auto& options = open();
     frames(31);
-    tap("Btn-LNext");
+    tapAndSettle("Btn-LNext");
     EXPECT_EQ(PlayerPrefs::getString(prefkeys::GAME_LANGUAGE), "SP");
     EXPECT_EQ(OptionsManager::langIndex, 1);
     EXPECT_EQ(picture("LangPreviewPlane"), options.langTextures[1].get());
     EXPECT_EQ(text("OptionsTitle"), "Options") << "texts change from the next scene on";
-    tap("Btn-LPrev");
+    tapAndSettle("Btn-LPrev");
     EXPECT_EQ(PlayerPrefs::getString(prefkeys::GAME_LANGUAGE), "EN");
     EXPECT_EQ(picture("LangPreviewPlane"), options.langTextures[0].get());
-    tap("Btn-LPrev");
+    tapAndSettle("Btn-LPrev");
     EXPECT_EQ(PlayerPrefs::getString(prefkeys::GAME_LANGUAGE), "SP");
 
     // the next visit reads it: texts in Spanish, the preview on Spanish
@@ -110,14 +93,14 @@ TEST_F(OptionsManagerTest, BothArrowsToggleTheLanguageAndEachTapStoresIt) {
 TEST_F(OptionsManagerTest, MusicButtonsStoreTheChoiceAndTheNextSceneFollowsIt) {
     auto& options = open();
     frames(31);
-    tap("MusicBtn-Off");
+    tapAndSettle("MusicBtn-Off");
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::GlobalMusicPlay), 0);
     EXPECT_FALSE(MusicPlayer::globalMusicPlayFlag);
     EXPECT_EQ(picture("MusicBtn-On"), options.checkTextures[1].get());
     EXPECT_EQ(picture("MusicBtn-Off"), options.checkTextures[0].get());
     // Done leaves for the menu after 0.75 s; the menu is silent
     eng::SceneManager::registerScene("Menu-c#", 1, [] {});
-    tap("Btn-Done");
+    tapAndSettle("Btn-Done");
     frames(10);
     EXPECT_EQ(eng::SceneManager::activeSceneName(), "Options");
     frames(10);
@@ -127,10 +110,10 @@ TEST_F(OptionsManagerTest, MusicButtonsStoreTheChoiceAndTheNextSceneFollowsIt) {
 
     eng::SceneManager::loadNow("Options");
     frames(31);
-    tap("MusicBtn-On");
+    tapAndSettle("MusicBtn-On");
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::GlobalMusicPlay), 1);
     EXPECT_TRUE(MusicPlayer::globalMusicPlayFlag);
-    tap("Btn-Back");
+    tapAndSettle("Btn-Back");
     frames(25);
     EXPECT_TRUE(music->isPlaying());
 }
@@ -138,10 +121,10 @@ TEST_F(OptionsManagerTest, MusicButtonsStoreTheChoiceAndTheNextSceneFollowsIt) {
 TEST_F(OptionsManagerTest, CpuLevelButtonTogglesTheStoredLevel) {
     open();
     frames(31);
-    tap("Btn-CpuLevel");
+    tapAndSettle("Btn-CpuLevel");
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::CpuLevel), 1);
     EXPECT_EQ(text("Btn-CpuLevel-Label"), "CPU: Hard");
-    tap("Btn-CpuLevel");
+    tapAndSettle("Btn-CpuLevel");
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::CpuLevel), 0);
     EXPECT_EQ(text("Btn-CpuLevel-Label"), "CPU: Classic");
 }

@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/BuildList.h"
-#include "tests/support/TempPrefs.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,10 @@ TEST(DesktopOpener, HandsOnlyWebAddressesAndAbsoluteFilesToTheHandler) {
 }
 
 // The "MoreGames" screen, with the share, rate and link buttons, driven by taps.
-class MoreGamesScreenTest : public TempPrefs {
+class MoreGamesScreenTest : public ScreenFixture {
   protected:
     void SetUp() override {
-        TempPrefs::SetUp();
-        eng::Log::clear();
-        engine_ = std::make_unique<eng::Engine>();
-        engine_->setPhysics(std::make_unique<eng::Box2DWorld>());
-        scenes::registerScenes();
+        ScreenFixture::SetUp();
         eng::Screenshot::setDataFolder(prefsFile().parent_path().string());
         DesktopOpener::setHandler([this](const std::string& target) {
             opened_.push_back(target);
@@ -61,23 +57,9 @@ class MoreGamesScreenTest : public TempPrefs {
     }
     void TearDown() override {
         DesktopOpener::setHandler({});
-        engine_.reset();
-        TempPrefs::TearDown();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine_->runFrame(1.0f / 30);
-        }
-    }
-    void tap(const char* name) {
-        eng::Vec3 p = eng::Camera::main()->worldToScreenPoint(GameObject::find(name)->transform().position());
-        const eng::InputEvent down{Type::PointerDown, 0, {p.x, p.y}};
-        engine_->runFrame(1.0f / 30, {&down, 1});
-        const eng::InputEvent up{Type::PointerUp, 0, {p.x, p.y}};
-        engine_->runFrame(1.0f / 30, {&up, 1});
+        ScreenFixture::TearDown();
     }
 
-    std::unique_ptr<eng::Engine> engine_;
     std::vector<std::string> opened_;
 };
 
