@@ -13,22 +13,16 @@
 #include "game/match/MasterVoicePlayer.h"
 #include "game/scenes/BuildList.h"
 #include "services/rooms/InProcessRealtime.h"
-#include "tests/support/TempPrefs.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <memory>
 #include <string>
 
 // A headless match: a fresh store, an engine with every scene registered, and a way to step frames.
-class MatchFixture : public TempPrefs {
+class MatchFixture : public ScreenFixture {
   protected:
-    static constexpr float kFrame = 1.0f / 30.0f;
-
     void SetUp() override {
-        TempPrefs::SetUp();
-        eng::Log::clear();
-        engine_ = std::make_unique<eng::Engine>();
-        engine_->setPhysics(std::make_unique<eng::Box2DWorld>());
-        scenes::registerScenes();
+        ScreenFixture::SetUp();
         // Names outlive matches within a run; every test starts as a fresh run would.
         GlobalGameManager::player1Name = "Player_1";
         GlobalGameManager::player2Name = "Player_2";
@@ -40,7 +34,7 @@ class MatchFixture : public TempPrefs {
             RealtimeService::setInstance(nullptr);
             realtime_.reset();
         }
-        TempPrefs::TearDown();
+        ScreenFixture::TearDown();
     }
 
     // Connects this device, as "Local", to an in-process realtime service with a scripted other device.
@@ -84,14 +78,7 @@ class MatchFixture : public TempPrefs {
         return *source;
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine_->runFrame(kFrame);
-        }
-    }
-
     void seconds(double s) { frames(static_cast<int>(s * 30 + 0.5)); }
 
-    std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<InProcessRealtime> realtime_;
 };
