@@ -210,9 +210,13 @@ void GlobalGameManager::manageGameFinishState() {
         return;
     }
     finishHandled_ = true;
-    // nothing of the match's hints shows through the result or the lost-connection panel
+    // nothing of the match's hints shows through the result or the lost-connection panel, nor a
+    // goal banner still sliding (the goal sequence removes it later as usual)
     setActive(tutorialObject, false);
     setActive(ruleTextHelperUI, false);
+    while (auto* banner = eng::GameObject::find("GoalPlane")) {
+        banner->setActive(false);
+    }
     if (isOnline && _connectionLost && !_weDisconnected) {
         setActive(disconnectedPlane, true);
         return;

@@ -78,6 +78,21 @@ TEST_F(MatchSequenceTest, EleventhGoalEndsTheMatchAboutFourAndThreeQuarterSecond
     EXPECT_TRUE(eng::Log::contains("Player 1 is the winner!!"));
 }
 
+TEST_F(MatchSequenceTest, TheResultPanelHidesHintsAndAStillSlidingGoalBanner) {
+    auto& controller = load();
+    frames(1);
+    controller.managePostGoal("Player");
+    frames(20);
+    ASSERT_NE(eng::GameObject::find("GoalPlane"), nullptr);
+    controller.manageGameFinishState(); // a match that ends as its goal is celebrated
+    frames(1);
+    EXPECT_EQ(eng::GameObject::find("GoalPlane"), nullptr);
+    EXPECT_EQ(eng::GameObject::find("TutorialObject"), nullptr);
+    EXPECT_TRUE(controller.gameStatusPlane->activeSelf());
+    seconds(4); // the goal sequence carries on and removes its banner as usual
+    EXPECT_EQ(eng::GameObject::find("GoalPlane"), nullptr);
+}
+
 TEST_F(MatchSequenceTest, LeagueRulesAreTestsOfTheStateAtTheCheck) {
     struct Case {
         int rule;
