@@ -14,6 +14,7 @@
 #include "game/progression/CategoryManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
+#include "game/shell/Fader.h"
 
 using eng::GameObject;
 using eng::PlayerPrefs;
@@ -354,6 +355,9 @@ void ConfigController::setStartButton(bool enabled) {
 void ConfigController::startMatch() {
     // the interstitial is asked of the advert manager once the advert service exists
     setActive(loadingPlane, true);
+    if (auto* fader = loadingPlane ? loadingPlane->getComponentInChildren<Fader>() : nullptr) {
+        fader->startRoutine(fader->fadeToImage());
+    }
     PlayerPrefs::setInt(prefkeys::PlayerFormation, p1FormationCounter);
     PlayerPrefs::setInt(prefkeys::PlayerFlag, teamId(Side::One));
     PlayerPrefs::setInt(prefkeys::Player2Formation, p2FormationCounter);

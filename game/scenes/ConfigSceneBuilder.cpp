@@ -13,6 +13,7 @@
 #include "game/scenes/IconArt.h"
 #include "game/scenes/ScreenKit.h"
 #include "game/scenes/StadiumBuilder.h"
+#include "game/shell/Fader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,6 +216,7 @@ void buildConfigScene() {
     // drawn white so the fade can drive its alpha; the picture gives it its colours
     auto* shade = scenekit::quad("LoadingPlane-Shade", {0, 0, 0}, {60, 30, 1}, rgb(255, 255, 255), loading);
     shade->getComponent<eng::MeshRenderer>()->material.texture = loadingPicture();
+    shade->addComponent<Fader>();
     screenkit::title("LoadingPlane-Text", {0, 0, -0.01f}, 1.2f, "Loading", "LANG_LOADING", loading);
 
     auto* controllerObject = scenekit::object("ConfigController", "Untagged", {0, 0, 0});

@@ -83,6 +83,11 @@ TEST_F(ConfigControllerTest, TwoPlayerStartWritesExactlyWhatWasPicked) {
 
     tap("Btn-Start");
     EXPECT_TRUE(GameObject::find("LoadingPlane"));
+    // the loading plane fades in over the screen
+    float shown =
+        GameObject::find("LoadingPlane-Shade")->getComponent<eng::MeshRenderer>()->material.colour.w;
+    EXPECT_GT(shown, 0.2f);
+    EXPECT_LT(shown, 1.0f);
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerFlag), 3);
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerFormation), 2);
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::Player2Flag), 45);
