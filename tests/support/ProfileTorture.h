@@ -55,6 +55,7 @@ class ProfileTorture {
             runWriter(reports[1]);
         }
         close(reports[1]);
+        asideBefore_ = filesMovedAside();
         fcntl(reports[0], F_SETFL, O_NONBLOCK);
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::microseconds(pick(0, maxMillis * 1000));
@@ -200,8 +201,7 @@ class ProfileTorture {
                 fault(round + "a fresh profile although a backup of " + std::to_string(backedUp_) +
                       " was made");
             }
-        } else if (value > committed_ + 1 ||
-                   (value < committed_ && !(damage && value >= backedUp_ && backedUp_ >= 0))) {
+        } else if (value > committed_ + 1 || (value < committed_ && !(damage && writerRecovered(value)))) {
             fault(round + "balance " + std::to_string(value) + " after committing " +
                   std::to_string(committed_));
         } else if (value < committed_) {
@@ -213,10 +213,29 @@ class ProfileTorture {
         }
     }
 
+    // The writer met the damage itself and was killed before its notice went out: it put the backup
+    // back, or, with no backup made yet, started afresh after moving the damaged file aside.
+    bool writerRecovered(int value) const {
+        if (backedUp_ >= 0) {
+            return value >= backedUp_;
+        }
+        return filesMovedAside() > asideBefore_;
+    }
+
+    int filesMovedAside() const {
+        int count = 0;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+            count += entry.path().filename().string().find(".damaged-") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
     std::filesystem::path folder_;
     std::mt19937_64 random_;
     Figures figures_;
     int committed_ = 0;
     int backedUp_ = -1;
+    int asideBefore_ = 0;
     bool toldInWriter_ = false;
 };
