@@ -49,7 +49,8 @@ GameObject* buildPausePlane() {
                      plane);
     scenekit::quad("PausePlane-Rule", {0, 2.35f, -0.02f}, {7.5f, 0.06f, 1}, screenkit::palette::edge, plane);
     const Vec3 wide{6.4f, 1.3f, 1};
-    button("ResumeBtn", {0, 1.05f, -0.03f}, wide, screenkit::palette::go, "Resume", nullptr, plane);
+    button("ResumeBtn", {0, 1.05f, -0.03f}, wide, screenkit::palette::go, "Resume", "LANG_GAME_BTN_RESUME",
+           plane);
     button("RestartBtn", {0, -0.85f, -0.03f}, wide, screenkit::palette::neutral, "Restart",
            "LANG_GAME_BTN_RESTART", plane);
     button("MenuBtn", {0, -2.75f, -0.03f}, wide, screenkit::palette::stop, "Menu", "LANG_GAME_BTN_MENU",
@@ -68,8 +69,8 @@ RematchPanel buildRematchPlane() {
     screenkit::card("RematchPlane", {0, 0, 0}, {12, 4.6f, 1}, panel.plane);
     panel.title = screenkit::title("RematchPlane-Title", {0, 0.95f, -0.02f}, 0.75f, "", nullptr, panel.plane);
     const Vec3 size{4.4f, 1.3f, 1};
-    button("ConfirmRematchBtn", {-2.6f, -0.9f, -0.03f}, size, screenkit::palette::go, "Rematch", nullptr,
-           panel.plane);
+    button("ConfirmRematchBtn", {-2.6f, -0.9f, -0.03f}, size, screenkit::palette::go, "Rematch",
+           "LANG_GAME_BTN_REMATCH", panel.plane);
     button("CancelRematchBtn", {2.6f, -0.9f, -0.03f}, size, screenkit::palette::stop, "Cancel",
            "LANG_ONLINE_BTN_CANCEL", panel.plane);
     panel.plane->setActive(false);

@@ -9,7 +9,12 @@
 // object tagged "LanguageManager") it makes the stored choice current when its scene is built.
 class LanguageManager : public eng::Behaviour {
   public:
-    void awake() override { readStoredLanguage(); }
+    void awake() override {
+        readStoredLanguage();
+        hasRead = true;
+    }
+    // This scene's stored choice is current.
+    bool hasRead = false;
 
     static constexpr std::string_view english = "EN";
     static constexpr std::string_view spanish = "SP";

@@ -18,5 +18,9 @@ class Translator : public eng::Behaviour {
     eng::GameObject* lm = nullptr;
 
     void awake() override;
+    void onEnable() override;
     void start() override;
+
+  private:
+    bool translated_ = false;
 };
