@@ -31,6 +31,9 @@ class Box2DWorld final : public PhysicsWorld {
     void forget(Rigidbody& body) override;
     void forget(Collider& collider) override;
 
+    // Box2D's own world, for measuring the layer against it.
+    const b2World& simulation() const { return *world_; }
+
   private:
     struct Body {
         b2Body* body = nullptr;
