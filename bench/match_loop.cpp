@@ -122,7 +122,8 @@ class MeasuredPhysics final : public eng::PhysicsWorld {
             for (const b2Body* b = inner_.simulation().GetBodyList(); b; b = b->GetNext()) {
                 recording_->sources.push_back(b);
             }
-            std::reverse(recording_->sources.begin(), recording_->sources.end()); // Box2D lists the newest first
+            std::reverse(recording_->sources.begin(),
+                         recording_->sources.end()); // Box2D lists the newest first
             for (const b2Body* b : recording_->sources) {
                 recording_->bodies.push_back(copyOf(*b));
             }
@@ -163,8 +164,8 @@ class MeasuredPhysics final : public eng::PhysicsWorld {
                 rigidbody = reinterpret_cast<eng::Collider*>(f->GetUserData().pointer)->attachedRigidbody();
             }
             if (!rigidbody) {
-                states.push_back({b->IsEnabled(), b->GetType(), b->GetLinearDamping(), b->GetPosition(), b->GetAngle(), b->GetLinearVelocity(),
-                                  b->GetAngularVelocity()});
+                states.push_back({b->IsEnabled(), b->GetType(), b->GetLinearDamping(), b->GetPosition(),
+                                  b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity()});
                 continue;
             }
             const eng::GameObject& object = rigidbody->gameObject();
@@ -187,9 +188,11 @@ class MeasuredPhysics final : public eng::PhysicsWorld {
         for (size_t i = 0; i < now.size() && i < last_.size(); ++i) {
             const State& a = last_[i];
             const State& b = now[i];
-            if (a.enabled != b.enabled || a.type != b.type || a.damping != b.damping || a.position != b.position || a.velocity != b.velocity ||
-                a.spin != b.spin || std::abs(a.angle - b.angle) > 1e-4f) {
-                changes.push_back({static_cast<int>(i), b.enabled, b.type, b.damping, b.position, b.angle, b.velocity, b.spin});
+            if (a.enabled != b.enabled || a.type != b.type || a.damping != b.damping ||
+                a.position != b.position || a.velocity != b.velocity || a.spin != b.spin ||
+                std::abs(a.angle - b.angle) > 1e-4f) {
+                changes.push_back({static_cast<int>(i), b.enabled, b.type, b.damping, b.position, b.angle,
+                                   b.velocity, b.spin});
             }
         }
         recording_->steps.push_back(std::move(changes));

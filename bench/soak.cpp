@@ -97,7 +97,8 @@ void checkPaid(const std::string& label, const Profile& before, const Profile& a
 }
 
 Profile storedProfile() {
-    return {eng::PlayerPrefs::getInt(prefkeys::PlayerNormalWins), eng::PlayerPrefs::getInt(prefkeys::PlayerMoney)};
+    return {eng::PlayerPrefs::getInt(prefkeys::PlayerNormalWins),
+            eng::PlayerPrefs::getInt(prefkeys::PlayerMoney)};
 }
 
 void checkNothingOutlived(const std::string& label) {
@@ -132,11 +133,13 @@ void playInProcess(int index, const fs::path& prefsFile) {
         AutoplayBot bot;
         eng::HeadlessRunner::Limits limits;
         limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
-        eng::HeadlessRunner::run(engine, [&bot](double now) { return bot.eventsUntil(now); }, limits);
+        eng::HeadlessRunner::run(
+            engine, [&bot](double now) { return bot.eventsUntil(now); }, limits);
         if (!GlobalGameManager::gameIsFinished) {
             fail(label + ": the match did not finish");
         }
-        checkPaid(label, before, storedProfile(), GlobalGameManager::matchResult, GlobalGameManager::normalWinPrize);
+        checkPaid(label, before, storedProfile(), GlobalGameManager::matchResult,
+                  GlobalGameManager::normalWinPrize);
 
         // a rematch: nothing of the old scene may survive the change but what is kept on purpose
         const unsigned long long lastOfOldScene = eng::GameObject::newestId();
@@ -209,8 +212,8 @@ bool startChild(Child& child) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, (child.dataDir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (child.dataDir / "log.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int started = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return started == 0;
@@ -313,8 +316,8 @@ int main(int argc, char** argv) {
     playProcesses(processes, jobs, folder);
     const double inProcesses = std::chrono::duration<double>(Clock::now() - started).count();
 
-    std::printf("in one process: %d matches in %.1f s (%.1f ms each), peak memory %.1f MB\n", matches, inProcess,
-                matches ? 1000 * inProcess / matches : 0.0, peakMegabytes());
+    std::printf("in one process: %d matches in %.1f s (%.1f ms each), peak memory %.1f MB\n", matches,
+                inProcess, matches ? 1000 * inProcess / matches : 0.0, peakMegabytes());
     std::printf("in processes:   %d matches in %.1f s with %d at a time\n", processes, inProcesses, jobs);
 #ifdef BRASSFIELD_LEAK_CHECK
     std::printf("leak checked after every match\n");

@@ -134,11 +134,20 @@ void Box2DWorld::syncCollider(Collider& collider) {
         drop(record);
         return;
     }
-    Body& body = owner ? bodyFor(*owner) : staticBodyFor(object);
+    // the same body as last step needs no look-up
+    const bool sameBody =
+        record.fixture && record.body->rigidbody == owner && (owner || record.body->object == &object);
+    Body& body = sameBody ? *record.body : owner ? bodyFor(*owner) : staticBodyFor(object);
     if (!owner) {
         follow(body);
     }
+    const ShapeInputs inputs{collider.isTrigger, collider.center, collider.ownSize()};
+    if (sameBody && record.inputs == inputs && !outlineMayHaveMoved(collider, record)) {
+        return;
+    }
     FixtureShape shape = shapeOf(collider, body);
+    record.inputs = inputs;
+    record.shapedAt = Transform::latestStamp();
     if (record.fixture && record.body == &body) {
         if (record.shape == shape) {
             return;
@@ -148,6 +157,20 @@ void Box2DWorld::syncCollider(Collider& collider) {
         drop(record); // first build, or the collider moved to another body
     }
     build(record, collider, body, shape);
+}
+
+bool Box2DWorld::outlineMayHaveMoved(const Collider& collider, const Fixture& record) const {
+    // The outline depends on the transforms from the collider up to its body and on the body's scale;
+    // the body's own moves written back by the last step do not count.
+    const Body& body = *record.body;
+    const Transform* bodyTransform = &body.object->transform();
+    for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+        const std::uint64_t stamp = t->changeStamp();
+        if (stamp > record.shapedAt && !(t == bodyTransform && stamp == body.pulledStamp)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Box2DWorld::Body& Box2DWorld::bodyFor(Rigidbody& rigidbody) {
@@ -197,6 +220,10 @@ void Box2DWorld::follow(Body& body) {
         body.body->SetEnabled(enabled);
     }
     const Transform& transform = body.object->transform();
+    if (!transform.changedSince(body.followedAt)) {
+        return; // nothing moved it since it last matched
+    }
+    body.followedAt = Transform::latestStamp();
     Vec3 position = transform.position();
     Quat rotation = transform.rotation();
     bool moved = position.x != body.syncedPosition.x || position.y != body.syncedPosition.y;
@@ -392,6 +419,8 @@ void Box2DWorld::pull(Body& body) {
     // Remember the transform as written (and rounded), so only the game's own moves count as teleports.
     body.syncedPosition = transform.position();
     body.syncedRotation = transform.rotation();
+    body.followedAt = Transform::latestStamp();
+    body.pulledStamp = transform.changeStamp();
 }
 
 void Box2DWorld::forget(Rigidbody& rigidbody) {

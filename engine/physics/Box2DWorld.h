@@ -4,6 +4,7 @@
 #include "engine/physics/ContactQueue.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,10 +43,22 @@ class Box2DWorld final : public PhysicsWorld {
         Vec3 syncedPosition{};          // the transform as the world last left it
         Quat syncedRotation{};
         float syncedAngle = 0; // radians
+        // The transform clock when the body last matched its transform, and the stamp the body's own
+        // write-back gave the transform: neither the body nor its outlines need a look until the game
+        // moves something after that.
+        std::uint64_t followedAt = 0;
+        std::uint64_t pulledStamp = 0;
         int fixtureCount = 0;
         bool massDirty = true;
         float appliedMass = 0;
         bool reportedBadMotion = false;
+    };
+    // What a collider's outline is worked out from, besides the transforms.
+    struct ShapeInputs {
+        bool isTrigger = false;
+        Vec3 center{};
+        Vec3 size{};
+        bool operator==(const ShapeInputs&) const = default;
     };
     // What a fixture was built from; any change rebuilds it.
     struct FixtureShape {
@@ -61,6 +74,8 @@ class Box2DWorld final : public PhysicsWorld {
         b2Fixture* fixture = nullptr;
         Body* body = nullptr;
         FixtureShape shape{};
+        ShapeInputs inputs{};
+        std::uint64_t shapedAt = 0; // the transform clock when the outline was worked out
         bool reportedBadShape = false;
     };
 
@@ -72,6 +87,7 @@ class Box2DWorld final : public PhysicsWorld {
     std::unique_ptr<Body> makeBody(GameObject& object, Rigidbody* rigidbody);
     void follow(Body& body);
     FixtureShape shapeOf(const Collider& collider, const Body& body) const;
+    bool outlineMayHaveMoved(const Collider& collider, const Fixture& record) const;
     void build(Fixture& record, Collider& collider, Body& body, const FixtureShape& shape);
     void destroyFixture(Fixture& record);
     void drop(Fixture& record);

@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
 
     std::optional<float> raycast(const Ray& ray, float maxDistance) const override;
     PlanarShape planarShape() const override;
+    Vec3 ownSize() const override { return size; }
 
   private:
     bool validSize() const override;

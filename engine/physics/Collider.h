@@ -40,6 +40,8 @@ class Collider : public Component {
     // starts inside or enters beyond maxDistance.
     virtual std::optional<float> raycast(const Ray& ray, float maxDistance) const = 0;
     virtual PlanarShape planarShape() const = 0;
+    // Its own size values as set (not scaled), so a change of them can be noticed.
+    virtual Vec3 ownSize() const = 0;
 
   protected:
     // The largest absolute component of the lossy scale: how a round shape grows.

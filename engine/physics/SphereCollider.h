@@ -13,6 +13,7 @@ class SphereCollider : public Collider {
     float worldRadius() const;
     std::optional<float> raycast(const Ray& ray, float maxDistance) const override;
     PlanarShape planarShape() const override;
+    Vec3 ownSize() const override { return {radius, 0, 0}; }
 
   private:
     bool validSize() const override;

@@ -14,6 +14,7 @@ Transform::~Transform() {
     }
     for (auto* child : children_) {
         child->parent_ = nullptr;
+        child->touch();
         child->owner_->refreshHierarchyState();
     }
 }
@@ -36,6 +37,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -44,6 +46,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat world) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * world : world).normalized();
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -71,6 +74,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) {
         parent_->children_.push_back(this);
     }
+    touch();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -81,6 +85,15 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     // a new parent can switch the object on or off in the hierarchy
     owner_->refreshHierarchyState();
     World::onActiveChanged(*owner_, wasActive);
+}
+
+bool Transform::changedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->stamp_ > stamp) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Transform* Transform::find(const char* childName) const {

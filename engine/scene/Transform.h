@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -11,7 +12,7 @@ class GameObject;
 // Position, rotation and scale relative to a parent. World values are derived through the parent chain.
 class Transform {
   public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner) : owner_(&owner) { touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
     ~Transform();
@@ -19,13 +20,25 @@ class Transform {
     GameObject& gameObject() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::euler(degrees);
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -50,7 +63,18 @@ class Transform {
     const std::vector<Transform*>& children() const { return children_; }
     Transform* find(const char* childName) const; // direct child by name, active or not
 
+    // Every change of a local value or of the parent takes the next stamp of one clock shared by all
+    // transforms, so whoever caches a world value can tell cheaply whether it may be stale.
+    std::uint64_t changeStamp() const { return stamp_; }
+    static std::uint64_t latestStamp() { return clock_; }
+    // Whether this transform or an ancestor changed after the stamp.
+    bool changedSince(std::uint64_t stamp) const;
+
   private:
+    void touch() { stamp_ = ++clock_; }
+
+    static inline std::uint64_t clock_ = 0;
+    std::uint64_t stamp_ = 0;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -73,6 +73,8 @@ TEST(ServiceQueue, ManyThreadsLoseNothingAndKeepEachThreadsOrder) {
     for (auto& thread : threads) {
         thread.join();
     }
+    // a fast frame loop can end before slow-starting threads post; what they posted comes with the next frame
+    engine.runFrame(kFrame);
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), static_cast<size_t>(kEach)) << "thread " << t;
         EXPECT_TRUE(std::is_sorted(seen[t].begin(), seen[t].end())) << "thread " << t;

@@ -1,0 +1,150 @@
+// The whole game process: how many times faster than real time a headless autoplay match runs
+// (process start, start-up, the match, writing the dump, exit) and how long start-up takes to the
+// first frame, each set against a baseline measured in the same run.
+//   - match: match time (the run's unscaled seconds, from an in-process run of the same seed, whose
+//     state dump must equal the process's) divided by the wall time of the process;
+//   - start-up: a process that runs one frame next to one that only loads and exits (--help), and the
+//     in-process start-up (engine, scene build, first frame) next to the 50 ms budget.
+#include "engine/app/Engine.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Box2DWorld.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/match/GlobalGameManager.h"
+#include "game/match/MatchStateDump.h"
+#include "game/scenes/BuildList.h"
+#include "game/shell/AutoplayBot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int kRepeats = 15;
+constexpr const char* kSeed = "7";
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Wall seconds of one run of the game with these arguments, its output thrown away.
+double runGame(std::vector<std::string> args) {
+    args.insert(args.begin(), BRASSFIELD_GAME_PATH);
+    std::vector<char*> argv;
+    for (auto& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    auto started = Clock::now();
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
+        waitpid(pid, &status, 0);
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    posix_spawn_file_actions_destroy(&quiet);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the game failed: status %d\n", status);
+        std::exit(1);
+    }
+    return seconds;
+}
+
+struct InProcess {
+    double matchSeconds = 0; // unscaled time the match ran
+    double startupSeconds = 0;
+    std::string dump;
+};
+
+InProcess playInProcess(const fs::path& dataDir) {
+    InProcess result;
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    auto started = Clock::now();
+    eng::PlayerPrefs::open(dataDir / "prefs.sqlite");
+    {
+        eng::Engine engine(eng::Engine::Options{std::stoull(kSeed)});
+        engine.setPhysics(std::make_unique<eng::Box2DWorld>());
+        scenes::registerScenes();
+        eng::SceneManager::loadNow("Game-c#");
+        AutoplayBot bot;
+        auto input = [&bot](double now) { return bot.eventsUntil(now); };
+        eng::HeadlessRunner::Limits limits;
+        limits.seconds = eng::HeadlessRunner::kFrameSeconds;
+        long long frames = eng::HeadlessRunner::run(engine, input, limits);
+        result.startupSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+        limits.seconds.reset();
+        limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
+        frames += eng::HeadlessRunner::run(engine, input, limits);
+        result.matchSeconds = static_cast<double>(frames) * eng::HeadlessRunner::kFrameSeconds;
+        result.dump = stateDump().dump();
+    }
+    eng::PlayerPrefs::close();
+    return result;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false).dump();
+}
+
+} // namespace
+
+int main() {
+    eng::Log::setEcho(false);
+    const fs::path folder =
+        fs::temp_directory_path() / ("brassfield-bench-process-" + std::to_string(getpid()));
+    const std::string data = (folder / "data").string();
+
+    // the same match in this process and in the game's, compared by their dumps
+    const InProcess reference = playInProcess(folder / "reference");
+    fs::create_directories(data);
+    runGame({"--headless", "--autoplay", "--until-finished", "--data-dir", data, "--seed", kSeed,
+             "--dump-state", (folder / "dump.json").string()});
+    const bool sameMatch = readFile(folder / "dump.json") == reference.dump;
+
+    std::vector<double> match, firstFrame, load, startup;
+    for (int i = 0; i < kRepeats; ++i) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        match.push_back(
+            runGame({"--headless", "--autoplay", "--until-finished", "--data-dir", data, "--seed", kSeed}));
+        firstFrame.push_back(runGame({"--headless", "--seconds", "0.0334", "--data-dir", data}));
+        load.push_back(runGame({"--help"}));
+        startup.push_back(playInProcess(folder / "startup").startupSeconds);
+    }
+    fs::remove_all(folder);
+
+    const double matchWall = median(match);
+    std::printf("match: %.1f s of match time, the same match in and out of process: %s\n",
+                reference.matchSeconds, sameMatch ? "yes" : "NO");
+    std::printf("whole process of the match     %8.1f ms   %.0f x real time (target >= 1000)\n",
+                matchWall * 1e3, reference.matchSeconds / matchWall);
+    std::printf("process to its first frame     %8.1f ms\n", median(firstFrame) * 1e3);
+    std::printf("process that only loads        %8.1f ms   (start-up after loading: %.1f ms)\n",
+                median(load) * 1e3, (median(firstFrame) - median(load)) * 1e3);
+    std::printf("in-process start-up to frame 1 %8.1f ms   %.2f of the 50 ms budget\n", median(startup) * 1e3,
+                median(startup) / 0.05);
+    return sameMatch ? 0 : 1;
+}
