@@ -15,12 +15,15 @@
 #include "game/match/MatchStateDump.h"
 #include "game/scenes/BuildList.h"
 #include "game/shell/AutoplayBot.h"
+#include "game/shell/LanguageManager.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,8 +47,17 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Wall seconds of one run of the game with these arguments, its output thrown away.
-double runGame(std::vector<std::string> args) {
+struct Cost {
+    double wall = 0;
+    double cpu = 0; // user and system time of the process: what it costs on a machine shared with others
+};
+
+double seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+// One run of the game with these arguments, its output thrown away.
+Cost runGame(std::vector<std::string> args) {
     args.insert(args.begin(), BRASSFIELD_GAME_PATH);
     std::vector<char*> argv;
     for (auto& a : args) {
@@ -59,21 +71,29 @@ double runGame(std::vector<std::string> args) {
     auto started = Clock::now();
     pid_t pid = 0;
     int status = -1;
+    rusage usage{};
     if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
-        waitpid(pid, &status, 0);
+        wait4(pid, &status, 0, &usage);
     }
-    double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    Cost cost{std::chrono::duration<double>(Clock::now() - started).count(),
+              seconds(usage.ru_utime) + seconds(usage.ru_stime)};
     posix_spawn_file_actions_destroy(&quiet);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "the game failed: status %d\n", status);
         std::exit(1);
     }
-    return seconds;
+    return cost;
+}
+
+double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct InProcess {
-    double matchSeconds = 0; // unscaled time the match ran
-    double startupSeconds = 0;
+    double matchSeconds = 0;   // unscaled time the match ran
+    double startupSeconds = 0; // CPU time from the engine's creation to the end of the first frame
     std::string dump;
 };
 
@@ -81,19 +101,20 @@ InProcess playInProcess(const fs::path& dataDir) {
     InProcess result;
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
-    auto started = Clock::now();
     eng::PlayerPrefs::open(dataDir / "prefs.sqlite");
+    const double started = cpuNow();
     {
         eng::Engine engine(eng::Engine::Options{std::stoull(kSeed)});
         engine.setPhysics(std::make_unique<eng::Box2DWorld>());
         scenes::registerScenes();
+        LanguageManager::readStoredLanguage(); // as the game does: the language sets the voice's timing
         eng::SceneManager::loadNow("Game-c#");
         AutoplayBot bot;
         auto input = [&bot](double now) { return bot.eventsUntil(now); };
         eng::HeadlessRunner::Limits limits;
         limits.seconds = eng::HeadlessRunner::kFrameSeconds;
         long long frames = eng::HeadlessRunner::run(engine, input, limits);
-        result.startupSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+        result.startupSeconds = cpuNow() - started;
         limits.seconds.reset();
         limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
         frames += eng::HeadlessRunner::run(engine, input, limits);
@@ -124,27 +145,31 @@ int main() {
              "--dump-state", (folder / "dump.json").string()});
     const bool sameMatch = readFile(folder / "dump.json") == reference.dump;
 
-    std::vector<double> match, firstFrame, load, startup;
+    std::vector<double> matchWall, matchCpu, frameCpu, loadCpu, startup;
     for (int i = 0; i < kRepeats; ++i) {
         fs::remove_all(data);
         fs::create_directories(data);
-        match.push_back(
-            runGame({"--headless", "--autoplay", "--until-finished", "--data-dir", data, "--seed", kSeed}));
-        firstFrame.push_back(runGame({"--headless", "--seconds", "0.0334", "--data-dir", data}));
-        load.push_back(runGame({"--help"}));
+        Cost match =
+            runGame({"--headless", "--autoplay", "--until-finished", "--data-dir", data, "--seed", kSeed});
+        matchWall.push_back(match.wall);
+        matchCpu.push_back(match.cpu);
+        frameCpu.push_back(runGame({"--headless", "--seconds", "0.0334", "--data-dir", data}).cpu);
+        loadCpu.push_back(runGame({"--help"}).cpu);
         startup.push_back(playInProcess(folder / "startup").startupSeconds);
     }
     fs::remove_all(folder);
 
-    const double matchWall = median(match);
-    std::printf("match: %.1f s of match time, the same match in and out of process: %s\n",
-                reference.matchSeconds, sameMatch ? "yes" : "NO");
-    std::printf("whole process of the match     %8.1f ms   %.0f x real time (target >= 1000)\n",
-                matchWall * 1e3, reference.matchSeconds / matchWall);
-    std::printf("process to its first frame     %8.1f ms\n", median(firstFrame) * 1e3);
-    std::printf("process that only loads        %8.1f ms   (start-up after loading: %.1f ms)\n",
-                median(load) * 1e3, (median(firstFrame) - median(load)) * 1e3);
-    std::printf("in-process start-up to frame 1 %8.1f ms   %.2f of the 50 ms budget\n", median(startup) * 1e3,
-                median(startup) / 0.05);
+    const double played = reference.matchSeconds;
+    std::printf("match: %.1f s of match time; the same match in and out of process: %s; medians of %d runs\n",
+                played, sameMatch ? "yes" : "NO", kRepeats);
+    std::printf("whole process of the match, wall %8.1f ms   %6.0f x real time (target >= 1000)\n",
+                median(matchWall) * 1e3, played / median(matchWall));
+    std::printf("whole process of the match, CPU  %8.1f ms   %6.0f x real time\n", median(matchCpu) * 1e3,
+                played / median(matchCpu));
+    std::printf("process to its first frame, CPU  %8.1f ms\n", median(frameCpu) * 1e3);
+    std::printf("process that only loads, CPU     %8.1f ms   (start-up after loading: %.1f ms)\n",
+                median(loadCpu) * 1e3, (median(frameCpu) - median(loadCpu)) * 1e3);
+    std::printf("in-process start-up to frame 1   %8.1f ms CPU, %.2f of the 50 ms budget\n",
+                median(startup) * 1e3, median(startup) / 0.05);
     return sameMatch ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include "game/match/MatchStateDump.h"
 #include "game/scenes/BuildList.h"
 #include "game/shell/AutoplayBot.h"
+#include "game/shell/LanguageManager.h"
 
 #include <box2d/box2d.h>
 
@@ -223,6 +224,7 @@ MatchRun playMatch(Recording* recording) {
         MeasuredPhysics* measured = physics.get();
         engine.setPhysics(std::move(physics));
         scenes::registerScenes();
+        LanguageManager::readStoredLanguage(); // as the game does: the language sets the voice's timing
         eng::SceneManager::loadNow("Game-c#");
         AutoplayBot bot;
         eng::HeadlessRunner::Limits limits;

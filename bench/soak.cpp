@@ -22,6 +22,7 @@
 #include "game/progression/PrefKeys.h"
 #include "game/scenes/BuildList.h"
 #include "game/shell/AutoplayBot.h"
+#include "game/shell/LanguageManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -129,6 +130,7 @@ void playInProcess(int index, const fs::path& prefsFile) {
         eng::Engine engine(eng::Engine::Options{s.seed});
         engine.setPhysics(std::make_unique<eng::Box2DWorld>());
         scenes::registerScenes();
+        LanguageManager::readStoredLanguage(); // as the game does: the language sets the voice's timing
         eng::SceneManager::loadNow("Game-c#");
         AutoplayBot bot;
         eng::HeadlessRunner::Limits limits;
