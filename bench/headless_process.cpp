@@ -5,6 +5,7 @@
 //     state dump must equal the process's) divided by the wall time of the process;
 //   - start-up: a process that runs one frame next to one that only loads and exits (--help), and the
 //     in-process start-up (engine, scene build, first frame) next to the 50 ms budget.
+#include "bench/HeadlessMatch.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -19,8 +20,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -32,8 +31,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -58,26 +55,15 @@ double seconds(const timeval& t) {
 
 // One run of the game with these arguments, its output thrown away.
 Cost runGame(std::vector<std::string> args) {
-    args.insert(args.begin(), BRASSFIELD_GAME_PATH);
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     auto started = Clock::now();
     pid_t pid = 0;
     int status = -1;
     rusage usage{};
-    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
+    if (bench::spawnGame(pid, std::move(args))) {
         wait4(pid, &status, 0, &usage);
     }
     Cost cost{std::chrono::duration<double>(Clock::now() - started).count(),
               seconds(usage.ru_utime) + seconds(usage.ru_stime)};
-    posix_spawn_file_actions_destroy(&quiet);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "the game failed: status %d\n", status);
         std::exit(1);
@@ -105,19 +91,11 @@ InProcess playInProcess(const fs::path& dataDir) {
     const double started = cpuNow();
     {
         eng::Engine engine(eng::Engine::Options{std::stoull(kSeed)});
-        engine.setPhysics(std::make_unique<eng::Box2DWorld>());
-        scenes::registerScenes();
-        LanguageManager::readStoredLanguage(); // as the game does: the language sets the voice's timing
-        eng::SceneManager::loadNow("Game-c#");
+        bench::startMatch(engine, std::make_unique<eng::Box2DWorld>());
         AutoplayBot bot;
-        auto input = [&bot](double now) { return bot.eventsUntil(now); };
-        eng::HeadlessRunner::Limits limits;
-        limits.seconds = eng::HeadlessRunner::kFrameSeconds;
-        long long frames = eng::HeadlessRunner::run(engine, input, limits);
+        long long frames = bench::playWithBot(engine, bot, 1);
         result.startupSeconds = cpuNow() - started;
-        limits.seconds.reset();
-        limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
-        frames += eng::HeadlessRunner::run(engine, input, limits);
+        frames += bench::playWithBot(engine, bot);
         result.matchSeconds = static_cast<double>(frames) * eng::HeadlessRunner::kFrameSeconds;
         result.dump = stateDump().dump();
     }

@@ -4,6 +4,7 @@
 // b2World, with no engine layer and no contact callbacks, replays those changes step by step.
 // Prints per step: the whole match loop (behaviours, fixed steps, contacts, the frame's other hooks),
 // the engine's physics layer alone (synchronising, stepping, writing back, contacts) and bare Box2D.
+#include "bench/HeadlessMatch.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -222,16 +223,10 @@ MatchRun playMatch(Recording* recording) {
         eng::Engine engine(eng::Engine::Options{7});
         auto physics = std::make_unique<MeasuredPhysics>(recording);
         MeasuredPhysics* measured = physics.get();
-        engine.setPhysics(std::move(physics));
-        scenes::registerScenes();
-        LanguageManager::readStoredLanguage(); // as the game does: the language sets the voice's timing
-        eng::SceneManager::loadNow("Game-c#");
+        bench::startMatch(engine, std::move(physics));
         AutoplayBot bot;
-        eng::HeadlessRunner::Limits limits;
-        limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
         auto started = Clock::now();
-        long long frames = eng::HeadlessRunner::run(
-            engine, [&bot](double now) { return bot.eventsUntil(now); }, limits);
+        long long frames = bench::playWithBot(engine, bot);
         run.loopSeconds = secondsSince(started);
         run.physicsSeconds = measured->physicsSeconds;
         run.steps = measured->stepCount();

@@ -3,6 +3,7 @@
 // body, collider or camera once its engine ended, no object of the old scene after a scene change,
 // no leak (under AddressSanitizer), and that the stored profile paid exactly the result.
 //   soak [--matches N] [--processes N] [--jobs N]
+#include "bench/HeadlessMatch.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -26,8 +27,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -44,8 +43,6 @@
 #include <sanitizer/lsan_interface.h>
 #define BRASSFIELD_LEAK_CHECK 1
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -128,15 +125,9 @@ void playInProcess(int index, const fs::path& prefsFile) {
     const Profile before = storedProfile();
     {
         eng::Engine engine(eng::Engine::Options{s.seed});
-        engine.setPhysics(std::make_unique<eng::Box2DWorld>());
-        scenes::registerScenes();
-        LanguageManager::readStoredLanguage(); // as the game does: the language sets the voice's timing
-        eng::SceneManager::loadNow("Game-c#");
+        bench::startMatch(engine, std::make_unique<eng::Box2DWorld>());
         AutoplayBot bot;
-        eng::HeadlessRunner::Limits limits;
-        limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
-        eng::HeadlessRunner::run(
-            engine, [&bot](double now) { return bot.eventsUntil(now); }, limits);
+        bench::playWithBot(engine, bot);
         if (!GlobalGameManager::gameIsFinished) {
             fail(label + ": the match did not finish");
         }
@@ -189,8 +180,7 @@ Profile dumpedProfile(const nlohmann::json& dump) {
 
 bool startChild(Child& child) {
     const Setup s = setupOf(child.index);
-    std::vector<std::string> args{BRASSFIELD_GAME_PATH,
-                                  "--headless",
+    std::vector<std::string> args{"--headless",
                                   "--autoplay",
                                   "--until-finished",
                                   "--data-dir",
@@ -207,18 +197,7 @@ bool startChild(Child& child) {
                                   "Player2Flag=" + std::to_string(s.player2Flag),
                                   "--dump-state",
                                   child.dump.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, (child.dataDir / "log.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int started = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return started == 0;
+    return bench::spawnGame(child.pid, std::move(args), "/dev/null", (child.dataDir / "log.txt").string());
 }
 
 void finishChild(const Child& child, int status) {
