@@ -41,6 +41,7 @@ void GameObject::destroy(GameObject* object) {
     if (object && !object->destroyRequested_) {
         object->destroyRequested_ = true;
         object->refreshHierarchyState();
+        World::noteDestroyRequested();
     }
 }
 

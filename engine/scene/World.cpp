@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -47,6 +48,7 @@ struct Registry {
     std::vector<Behaviour*> pending;                // created inside a batch, hooks not yet run
     HookList starting;                              // awoken, not yet started
     HookList fixedUpdating, updating, lateUpdating; // started, hook not known to be empty
+    bool destroyRequested = false;                  // since the last flush
 };
 
 Registry& registry() {
@@ -315,7 +317,14 @@ void World::destroyNow(std::vector<GameObject*> doomed) {
     }
 }
 
+void World::noteDestroyRequested() {
+    registry().destroyRequested = true;
+}
+
 void World::flushDestroyed() {
+    if (!std::exchange(registry().destroyRequested, false)) {
+        return; // the usual frame: nothing to end, no walk over every object
+    }
     std::vector<GameObject*> doomed;
     for (auto* object : registry().live) {
         if (object->isDestroyed()) {

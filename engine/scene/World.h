@@ -32,6 +32,7 @@ class World {
     static void lateUpdate();
 
     // Ends objects whose destruction was requested this frame.
+    static void noteDestroyRequested();
     static void flushDestroyed();
     // Ends every object (keeping those that survive scene changes unless includingPersistent).
     static void destroyAll(bool includingPersistent);
