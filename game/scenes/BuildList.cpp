@@ -2,9 +2,12 @@
 
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/ConfigSceneBuilder.h"
+#include "game/scenes/LeagueSelectionBuilder.h"
 #include "game/scenes/MatchSceneBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
+#include "game/scenes/ShopCardBuilder.h"
+#include "game/scenes/TournamentBuilder.h"
 
 #include <map>
 
@@ -25,7 +28,9 @@ void registerScenes() {
     const std::map<std::string, eng::SceneManager::Builder> builders{
         {"Config-c#", buildConfigScene},    {"Game-c#", buildGameScene},
         {"Penalty-c#", buildPenaltyScene},  {"Options", buildOptionsScene},
-        {"MoreGames", buildMoreGamesScene},
+        {"MoreGames", buildMoreGamesScene}, {"Tournament-c#", buildTournamentScene},
+        {"LeagueSelection", buildLeagueSelectionScene},
+        {"ShopCard", buildShopCardScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);

@@ -219,8 +219,9 @@ TEST_F(PauseManagerTest, ResultPanelMenuFollowsTheResultAndTheMode) {
         }
         frames(1);
         tap("MenuBtn");
-        EXPECT_TRUE(eng::Log::contains(notInBuildList(c.opens)));
-        EXPECT_EQ(eng::SceneManager::activeSceneName(), c.scene);
+        // the scene opens, or, while it has no builder yet, the request is logged
+        EXPECT_TRUE(eng::SceneManager::activeSceneName() == c.opens ||
+                    eng::Log::contains(notInBuildList(c.opens)));
     }
 }
 
@@ -241,8 +242,7 @@ TEST_F(PauseManagerTest, ResultPanelButtonsOpenTheirScenes) {
     frames(1);
     finishMatch(2, 0);
     tap("ContinueTournamentBtn");
-    EXPECT_TRUE(eng::Log::contains(notInBuildList("Tournament-c#")));
-    EXPECT_EQ(eng::SceneManager::activeSceneName(), "Game-c#");
+    EXPECT_EQ(eng::SceneManager::activeSceneName(), "Tournament-c#");
 
     // an ordinary match offers the upgrade screen for the player's team, and a restart
     PlayerPrefs::setInt(prefkeys::IsTournament, 0);
