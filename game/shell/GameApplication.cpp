@@ -17,6 +17,7 @@
 #include "game/match/MatchStateDump.h"
 #include "game/scenes/BuildList.h"
 #include "game/shell/AutoplayBot.h"
+#include "game/shell/CloudServices.h"
 #include "game/shell/FpsCounter.h"
 #include "game/shell/LanguageManager.h"
 
@@ -137,6 +138,12 @@ int runGame(const eng::CommandLine& options) {
         eng::PlayerPrefs::setString(key, value);
     }
 
+    std::string servicesError;
+    if (!CloudServices::configure(options, servicesError)) {
+        std::cerr << "brassfield: " << servicesError << "\n";
+        return 2;
+    }
+
     std::optional<eng::ScriptedInput> script;
     if (options.script) {
         std::string error;
@@ -198,6 +205,7 @@ int runGame(const eng::CommandLine& options) {
         std::cerr << "brassfield: " << lost << " write(s) to the saved profile failed; see the log\n";
         code = std::max(code, 1);
     }
+    CloudServices::shutdown();
     eng::PlayerPrefs::close();
     return code;
 }
