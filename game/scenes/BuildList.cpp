@@ -3,8 +3,10 @@
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/ConfigSceneBuilder.h"
 #include "game/scenes/MatchSceneBuilder.h"
+#include "game/scenes/MenuBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
+#include "game/scenes/StartupBuilder.h"
 
 #include <map>
 
@@ -23,6 +25,7 @@ const std::vector<BuildEntry>& buildList() {
 
 void registerScenes() {
     const std::map<std::string, eng::SceneManager::Builder> builders{
+        {"Startup", buildStartupScene},     {"Menu-c#", buildMenuScene},
         {"Config-c#", buildConfigScene},    {"Game-c#", buildGameScene},
         {"Penalty-c#", buildPenaltyScene},  {"Options", buildOptionsScene},
         {"MoreGames", buildMoreGamesScene},

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kFirstScene = "Game-c#";
+constexpr const char* kFirstScene = "Startup";
 
 bool writeDump(const std::string& target) {
     // Stored texts may hold any bytes; the dump stays valid JSON (U+FFFD for what is not UTF-8).

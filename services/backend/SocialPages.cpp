@@ -8,8 +8,10 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <regex>
+#include <cstring>
 
 namespace backend {
 
@@ -37,14 +39,34 @@ std::string escapeHtml(const std::string& text) {
 
 // Codes go only to this machine, so a page cannot be used to send them elsewhere.
 bool loopbackRedirect(const std::string& uri) {
-    static const std::regex pattern(
-        R"(^http://(127\.0\.0\.1|localhost|\[::1\]):[0-9]{1,5}(/[A-Za-z0-9/_.\-]*)?$)");
-    return uri.size() < 200 && std::regex_match(uri, pattern);
+    if (uri.size() >= 200) {
+        return false;
+    }
+    std::size_t at = std::string::npos;
+    for (const char* host : {"http://127.0.0.1:", "http://localhost:", "http://[::1]:"}) {
+        if (uri.rfind(host, 0) == 0) {
+            at = std::strlen(host);
+        }
+    }
+    if (at == std::string::npos) {
+        return false;
+    }
+    std::size_t digits = 0;
+    while (at < uri.size() && std::isdigit(static_cast<unsigned char>(uri[at]))) {
+        ++at;
+        ++digits;
+    }
+    if (digits < 1 || digits > 5 || (at < uri.size() && uri[at] != '/')) {
+        return false;
+    }
+    return std::all_of(uri.begin() + static_cast<std::ptrdiff_t>(at), uri.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '/' || c == '_' || c == '.' || c == '-';
+    });
 }
 
 bool validState(const std::string& state) {
-    static const std::regex pattern("^[A-Za-z0-9]{1,128}$");
-    return std::regex_match(state, pattern);
+    return !state.empty() && state.size() <= 128 &&
+           std::all_of(state.begin(), state.end(), [](unsigned char c) { return std::isalnum(c); });
 }
 
 std::string page(const std::string& redirect, const std::string& state, const std::string& message) {
