@@ -20,10 +20,13 @@
 #include "game/shell/CloudServices.h"
 #include "game/shell/FpsCounter.h"
 #include "game/shell/LanguageManager.h"
+#include "services/http/AsyncHttp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -172,6 +175,11 @@ int runGame(const eng::CommandLine& options) {
     // Scripted and bot input reach the match the same way in a window and headless.
     AutoplayBot bot;
     auto input = [&](double now) {
+        // Headless frames run faster than real time; while a back-end call is out they keep to real
+        // time so its answer arrives when it would for a player.
+        if (options.headless && AsyncHttp::pending() > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(eng::HeadlessRunner::kFrameSeconds));
+        }
         std::vector<eng::InputEvent> events;
         if (script) {
             events = script->eventsUntil(now);
