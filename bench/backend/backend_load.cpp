@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         return r && r->status == 200;
     });
     double bareRate = rate(threads, seconds, [&](int, long) {
-        return bare->leaderboard("xp", 0, 20).size() == std::min(20L, players);
+        return static_cast<long>(bare->leaderboard("xp", 0, 20).size()) == std::min(20L, players);
     });
     server.stop();
 

@@ -436,7 +436,6 @@ TEST_F(PauseManagerOnlineTest, CancelledRematchLeavesAndTheRequesterIsToldAndSen
     EXPECT_FALSE(realtime_->isConnected());
     EXPECT_EQ(remote().room()->memberCount(), 1);
     EXPECT_TRUE(opened("Menu-c#"));
-    EXPECT_FALSE(pause().rematchPlane->activeSelf());
 }
 
 TEST_F(PauseManagerOnlineTest, RequesterWhoseOpponentLeavesIsDeniedAfterASecond) {

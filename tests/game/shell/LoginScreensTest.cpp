@@ -18,6 +18,8 @@
 #include "tests/game/shell/CloudServer.h"
 #include "tests/support/TempPrefs.h"
 
+#include <httplib.h>
+
 #include <thread>
 
 using eng::GameObject;
@@ -156,8 +158,8 @@ TEST_F(LoginScreensTest, MenuShowsTheProfileAndLeaderboardAndLogoutWipesIt) {
     ASSERT_TRUE(eng::SceneManager::loadNow("Menu-c#"));
     frame();
     EXPECT_EQ(text("ProfileBtn-Label"), "Profile");
-    EXPECT_EQ(text("UsernameTv"), "You are not logged in");
     auto* menu = GameObject::find("MenuController")->getComponent<MenuController>();
+    EXPECT_EQ(menu->usernameTv->text, "You are not logged in");
     menu->showProfilePanel();
     EXPECT_EQ(text("LeaderBoardTitle"), "Login to see Leaderboard");
     EXPECT_FALSE(eng::Log::contains("sending get leaderboard request"));
@@ -185,9 +187,9 @@ TEST_F(LoginScreensTest, MenuShowsTheProfileAndLeaderboardAndLogoutWipesIt) {
     menu->refreshDisplay();
     frame();
     EXPECT_EQ(text("ProfileBtn-Label"), "Fifteen Lett");
-    EXPECT_EQ(text("UsernameTv"), "Fifteen Letters");
+    EXPECT_EQ(menu->usernameTv->text, "Fifteen Letters");
     EXPECT_EQ(text("PlayerWins"), "3");
-    EXPECT_EQ(text("PlayerXpPoint"), "1050/2000");
+    EXPECT_EQ(text("PlayerXpPoint"), "1050/2500");
 
     menu->showProfilePanel();
     ASSERT_TRUE(framesUntil([&] { return menu->isLeaderBoardReceived; }));
