@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     for (int t = 0; t < threads; ++t) {
         clients.push_back(std::make_unique<httplib::Client>(server.url()));
         clients.back()->set_keep_alive(true);
+        clients.back()->set_tcp_nodelay(true);
         tickets.emplace_back();
     }
     auto login = [&](int t, long i) {

@@ -1,13 +1,16 @@
 #include "game/shell/CloudServices.h"
 
 #include "engine/core/DeviceIdentifier.h"
+#include "engine/core/ServiceQueue.h"
 #include "game/shell/EmbeddedBackend.h"
 #include "services/cloud/BackendClient.h"
 #include "services/http/AsyncHttp.h"
 #include "services/social/LoopbackReceiver.h"
 #include "services/social/SocialSdk.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace CloudServices {
 
@@ -42,6 +45,14 @@ bool configure(const eng::CommandLine& options, std::string& error) {
 }
 
 void shutdown() {
+    // Answers still on their way (the end-of-match upload, and the statistic it sends after it)
+    // are let in for a few seconds, so leaving right after a match loses nothing.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((AsyncHttp::pending() > 0 || eng::ServiceQueue::pending() > 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+        eng::ServiceQueue::drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     LoopbackReceiver::stop();
     AsyncHttp::shutdown();
     EmbeddedBackend::stop();

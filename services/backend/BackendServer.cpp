@@ -286,6 +286,8 @@ bool BackendServer::start(std::string& error) {
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     http_->set_keep_alive_timeout(10);
+    // Small JSON answers: without this each one waits for the peer's delayed acknowledgement.
+    http_->set_tcp_nodelay(true);
     http_->set_exception_handler([](const httplib::Request& req, httplib::Response& res,
                                     std::exception_ptr ep) {
         std::string what = "unknown";

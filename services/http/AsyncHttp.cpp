@@ -20,6 +20,7 @@ AsyncHttp::Answer AsyncHttp::sendNow(const Request& request, std::chrono::millis
         return answer;
     }
     client.set_connection_timeout(connectTimeout);
+    client.set_tcp_nodelay(true);
     client.set_read_timeout(std::chrono::seconds(10));
     client.set_write_timeout(std::chrono::seconds(10));
     httplib::Headers headers(request.headers.begin(), request.headers.end());
