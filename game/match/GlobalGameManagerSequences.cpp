@@ -22,11 +22,21 @@
 #include "game/progression/PrefKeys.h"
 #include "game/progression/StoredCounter.h"
 #include "game/progression/XpManager.h"
+#include "game/shell/BackendManager.h"
+#include "game/shell/BackendRequester.h"
 #include "services/rooms/RealtimeService.h"
 
 using eng::PlayerPrefs;
 
 namespace {
+
+// The match has no reaction to the upload's outcome; the requester logs it, and the device keeps
+// the values for the next upload if it fails.
+void saveToCloud() {
+    if (BackendManager::GetInstanse().isLoggedIn) {
+        BackendRequester::updateCloudData(nullptr);
+    }
+}
 
 void setActive(eng::GameObject* object, bool active) {
     if (object) {
@@ -247,6 +257,7 @@ void GlobalGameManager::manageGameFinishState() {
             eng::Log::info("Player 2 is the winner!!");
             showStatus(3);
         }
+        saveToCloud();
         return;
     }
     if (isOnline) {
@@ -258,6 +269,7 @@ void GlobalGameManager::manageGameFinishState() {
         setActive(newOnlineMatchBtn, true);
     }
     payResult();
+    saveToCloud();
 }
 
 void GlobalGameManager::payResult() {

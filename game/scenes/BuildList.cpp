@@ -4,9 +4,11 @@
 #include "game/scenes/ConfigSceneBuilder.h"
 #include "game/scenes/LeagueSelectionBuilder.h"
 #include "game/scenes/MatchSceneBuilder.h"
+#include "game/scenes/MenuBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
 #include "game/scenes/ShopCardBuilder.h"
+#include "game/scenes/StartupBuilder.h"
 #include "game/scenes/TournamentBuilder.h"
 
 #include <map>
@@ -26,9 +28,14 @@ const std::vector<BuildEntry>& buildList() {
 
 void registerScenes() {
     const std::map<std::string, eng::SceneManager::Builder> builders{
-        {"Config-c#", buildConfigScene},    {"Game-c#", buildGameScene},
-        {"Penalty-c#", buildPenaltyScene},  {"Options", buildOptionsScene},
-        {"MoreGames", buildMoreGamesScene}, {"Tournament-c#", buildTournamentScene},
+        {"Startup", buildStartupScene},
+        {"Menu-c#", buildMenuScene},
+        {"Config-c#", buildConfigScene},
+        {"Game-c#", buildGameScene},
+        {"Penalty-c#", buildPenaltyScene},
+        {"Options", buildOptionsScene},
+        {"MoreGames", buildMoreGamesScene},
+        {"Tournament-c#", buildTournamentScene},
         {"LeagueSelection", buildLeagueSelectionScene},
         {"ShopCard", buildShopCardScene},
     };

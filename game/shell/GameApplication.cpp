@@ -17,16 +17,20 @@
 #include "game/match/MatchStateDump.h"
 #include "game/scenes/BuildList.h"
 #include "game/shell/AutoplayBot.h"
+#include "game/shell/CloudServices.h"
 #include "game/shell/FpsCounter.h"
 #include "game/shell/LanguageManager.h"
+#include "services/http/AsyncHttp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace {
 
-constexpr const char* kFirstScene = "Game-c#";
+constexpr const char* kFirstScene = "Startup";
 
 bool writeDump(const std::string& target) {
     // Stored texts may hold any bytes; the dump stays valid JSON (U+FFFD for what is not UTF-8).
@@ -137,6 +141,12 @@ int runGame(const eng::CommandLine& options) {
         eng::PlayerPrefs::setString(key, value);
     }
 
+    std::string servicesError;
+    if (!CloudServices::configure(options, servicesError)) {
+        std::cerr << "brassfield: " << servicesError << "\n";
+        return 2;
+    }
+
     std::optional<eng::ScriptedInput> script;
     if (options.script) {
         std::string error;
@@ -165,6 +175,11 @@ int runGame(const eng::CommandLine& options) {
     // Scripted and bot input reach the match the same way in a window and headless.
     AutoplayBot bot;
     auto input = [&](double now) {
+        // Headless frames run faster than real time; while a back-end call is out they keep to real
+        // time so its answer arrives when it would for a player.
+        if (options.headless && AsyncHttp::pending() > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(eng::HeadlessRunner::kFrameSeconds));
+        }
         std::vector<eng::InputEvent> events;
         if (script) {
             events = script->eventsUntil(now);
@@ -198,6 +213,7 @@ int runGame(const eng::CommandLine& options) {
         std::cerr << "brassfield: " << lost << " write(s) to the saved profile failed; see the log\n";
         code = std::max(code, 1);
     }
+    CloudServices::shutdown();
     eng::PlayerPrefs::close();
     return code;
 }

@@ -160,7 +160,7 @@ TEST_F(GameApplicationTest, LostWritesAreShownAndFailTheRun) {
 // A window's terminal shows only problems; the whole log goes to a file in the data folder.
 TEST_F(GameApplicationTest, AWindowedRunLogsToItsDataFolderAndKeepsTheTerminalForProblems) {
     for (bool verbose : {false, true}) {
-        std::vector<std::string> args{"--seconds", "0.2", "--pref", "GameTime=9"};
+        std::vector<std::string> args{"--scene", "Game-c#", "--seconds", "0.2", "--pref", "GameTime=9"};
         if (verbose) {
             args.push_back("--verbose");
         }

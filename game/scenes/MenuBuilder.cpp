@@ -1,0 +1,231 @@
+#include "game/scenes/MenuBuilder.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIImage.h"
+#include "engine/render/UIText.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/scenes/ScreenKit.h"
+#include "game/shell/MenuController.h"
+
+namespace scenes {
+
+namespace palette = screenkit::palette;
+using eng::GameObject;
+using eng::TextAnchor;
+
+namespace {
+
+eng::TextMesh* textOf(GameObject* object) {
+    return object->getComponent<eng::TextMesh>();
+}
+
+// A round face for a player without a picture: a head and shoulders on the panel colour.
+std::shared_ptr<eng::Texture> defaultAvatarPicture() {
+    constexpr int size = 128;
+    eng::Image image(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float dx = static_cast<float>(x - size / 2), headY = static_cast<float>(y - 46),
+                  bodyY = static_cast<float>(y - 128);
+            bool head = dx * dx + headY * headY < 24 * 24;
+            bool body = dx * dx + bodyY * bodyY < 50 * 50;
+            auto* p = image.pixel(x, y);
+            p[0] = head || body ? 200 : 60;
+            p[1] = head || body ? 208 : 76;
+            p[2] = head || body ? 220 : 98;
+            p[3] = 255;
+        }
+    }
+    return std::make_shared<eng::Texture>(std::move(image), "defaultAvatar");
+}
+
+GameObject* leaderboardRow() {
+    auto* row = scenekit::object("BoardItem", "Untagged", {0, 0, 0});
+    auto* cell = scenekit::object("Text", "Untagged", {0, 0, 0}, row);
+    auto* text = cell->addComponent<eng::UIText>();
+    text->anchor = {0.5f, 0.5f};
+    text->pivot = {0, 0.5f};
+    text->offset = {20, 205};
+    text->fontSize = 19;
+    text->colour = palette::text;
+    text->order = 5;
+    return row;
+}
+
+} // namespace
+
+void buildMenuScene() {
+    screenkit::screenBasics();
+    auto* controllerObject = scenekit::object("MenuController", "Untagged", {0, 0, 0});
+    controllerObject->addComponent<eng::AudioSource>();
+    auto* menu = controllerObject->addComponent<MenuController>();
+    menu->tapSfx = eng::AudioClip::load("tap");
+    menu->freeCoinSfx = eng::AudioClip::load("coin");
+
+    // Status bar: profile, wins, coins, level and experience.
+    auto* profile = screenkit::button({.name = "ProfileBtn",
+                                       .position = {-13.6f, 8.4f, -0.1f},
+                                       .size = {7, 1.4f, 1},
+                                       .colour = palette::neutral,
+                                       .label = "Profile"});
+    menu->profileButtonLabelUI = textOf(&profile->transform().find("ProfileBtn-Label")->gameObject());
+    screenkit::card("StatusBar", {3.1f, 8.4f, 0.4f}, {26.4f, 1.6f, 1});
+    scenekit::text("WinsLabel", {-7.8f, 8.4f, 0}, 0.6f, palette::muted, "Wins", TextAnchor::MiddleRight);
+    menu->playerWins = textOf(
+        scenekit::text("PlayerWins", {-7.4f, 8.4f, 0}, 0.8f, palette::title, "0", TextAnchor::MiddleLeft));
+    screenkit::button(
+        {.name = "Status_2", .position = {-1.4f, 8.4f, -0.1f}, .size = {6, 1.1f, 1}, .colour = palette::go});
+    scenekit::disc("CoinIcon", {-3.6f, 8.4f, -0.2f}, 0.8f, palette::edge);
+    menu->playerMoney =
+        textOf(scenekit::text("PlayerMoney", {-0.9f, 8.4f, -0.2f}, 0.75f, palette::text, "0"));
+    scenekit::text("LevelLabel", {4.4f, 8.4f, 0}, 0.6f, palette::muted, "Level", TextAnchor::MiddleRight);
+    menu->playerLevel = textOf(
+        scenekit::text("PlayerLevel", {4.8f, 8.4f, 0}, 0.8f, palette::title, "1", TextAnchor::MiddleLeft));
+    scenekit::quad("XpBarBack", {11.4f, 8.6f, 0}, {8, 0.45f, 1}, palette::muted);
+    // The bar grows from its left end: the scaled object is the pivot, the quad hangs to its right.
+    auto* bar = scenekit::object("PlayerXpBar", "Untagged", {7.4f, 8.6f, -0.05f});
+    scenekit::quad("PlayerXpBarFill", {4, 0, 0}, {8, 0.45f, 1}, palette::edge, bar);
+    menu->playerXpBar = bar;
+    menu->playerXpPoint =
+        textOf(scenekit::text("PlayerXpPoint", {11.4f, 7.95f, 0}, 0.45f, palette::text, "0/1000"));
+
+    // Game modes.
+    screenkit::title("MenuTitle", {0, 5.6f, 0}, 1.5f, "Brassfield", "LANG_GAME_NAME");
+    const struct {
+        const char* name;
+        const char* label;
+        const char* key;
+        eng::Vec4 colour;
+        float x, y;
+    } modes[] = {{"gameMode_1", "Local Leagues", "LANG_SINGLE_PLAYER", palette::go, -10.5f, 2.4f},
+                 {"gameMode_2", "2 Players", "LANG_TWO_PLAYER", palette::neutral, 0, 2.4f},
+                 {"gameMode_3", "Tournament", "LANG_TOURNAMENT", palette::neutral, 10.5f, 2.4f},
+                 {"gameMode_4", "Penalty Kicks", "LANG_PENALTYKICKS", palette::neutral, -10.5f, -1.8f},
+                 {"gameMode_5", "Crazy Mode", "LANG_CRAZYMODE", palette::neutral, 0, -1.8f},
+                 {"gameMode_6", "World Champion", "LANG_ONLINEMODE", palette::stop, 10.5f, -1.8f}};
+    for (const auto& m : modes) {
+        screenkit::button({.name = m.name,
+                           .position = {m.x, m.y, -0.1f},
+                           .size = {9.4f, 3.4f, 1},
+                           .colour = m.colour,
+                           .label = m.label,
+                           .labelKey = m.key});
+    }
+
+    // Shops, options and extras.
+    const struct {
+        const char* name;
+        const char* label;
+        const char* key;
+        float x;
+    } extras[] = {
+        {"Btn-01", "Shop", "LANG_SHOP", -13.5f},  {"Btn-02", "Coins", nullptr, -8.1f},
+        {"Btn-03", "More games", nullptr, -2.7f}, {"Btn-04", "Options", "LANG_OPTIONS_LABEL", 2.7f},
+        {"Btn-05", "Free video", nullptr, 8.1f},  {"FreeCoinsButton", "Free coins", nullptr, 13.5f}};
+    for (const auto& e : extras) {
+        screenkit::button({.name = e.name,
+                           .position = {e.x, -6.3f, -0.1f},
+                           .size = {5, 1.6f, 1},
+                           .colour = palette::muted,
+                           .label = e.label,
+                           .labelKey = e.key});
+    }
+    screenkit::button({.name = "Btn-06",
+                       .position = {-15.6f, -8.8f, -0.1f},
+                       .size = {3, 0.8f, 1},
+                       .colour = palette::panel,
+                       .label = "v0.1"});
+    screenkit::button({.name = "Star",
+                       .position = {15.8f, -8.8f, -0.1f},
+                       .size = {1.2f, 1.2f, 1},
+                       .colour = palette::edge,
+                       .label = "*"});
+
+    // Login pad for a player who is not logged in.
+    auto* pad = scenekit::object("LoginPad", "Untagged", {0, 0, -1});
+    screenkit::card("LoginPadCard", {0, 0, 0.3f}, {15, 9, 1}, pad);
+    scenekit::text("LoginPadTitle", {0, 3, 0}, 0.8f, palette::title, "Log in to keep your progress",
+                   TextAnchor::MiddleCenter, pad);
+    auto* buttons = scenekit::object("LoginButtons", "Untagged", {0, 0, 0}, pad);
+    screenkit::button({.name = "FacebookBtn",
+                       .position = {0, 0.9f, -0.1f},
+                       .size = {10, 1.5f, 1},
+                       .colour = palette::neutral,
+                       .label = "Social sign-in"},
+                      buttons);
+    screenkit::button({.name = "GuestBtn",
+                       .position = {0, -1.1f, -0.1f},
+                       .size = {10, 1.5f, 1},
+                       .colour = palette::go,
+                       .label = "Play as guest"},
+                      buttons);
+    auto* loading = scenekit::object("LoadingCanvas", "Untagged", {0, -0.1f, -0.1f}, pad);
+    screenkit::label("LoadingText", {0, 0, 0}, 0.9f, "Loading", "LANG_LOADING", palette::text,
+                     TextAnchor::MiddleCenter, loading);
+    screenkit::button({.name = "HideLoginPad",
+                       .position = {6.6f, 3.6f, -0.1f},
+                       .size = {1.2f, 1.2f, 1},
+                       .colour = palette::stop,
+                       .label = "X"},
+                      pad);
+
+    // Profile panel: picture, name, logout and the leaderboard.
+    auto* plane = scenekit::object("ProfilePlane", "Untagged", {0, 0, -1.5f});
+    screenkit::card("ProfileCard", {0, -0.3f, 0.3f}, {30, 17, 1}, plane);
+    menu->usernameTv = textOf(scenekit::text("UsernameTv", {-9, 0.9f, 0}, 0.8f, palette::title, "",
+                                             TextAnchor::MiddleCenter, plane));
+    auto* logout = screenkit::button({.name = "LogoutBtn",
+                                      .position = {-9, -1.4f, -0.1f},
+                                      .size = {6, 1.4f, 1},
+                                      .colour = palette::stop,
+                                      .label = "Logout"},
+                                     plane);
+    menu->logoutBtn = logout;
+    menu->logoutBtn_materials[0].colour = palette::stop;
+    menu->logoutBtn_materials[1].colour = palette::go;
+    screenkit::button({.name = "HideProfileBtn",
+                       .position = {14, 7.2f, -0.1f},
+                       .size = {1.2f, 1.2f, 1},
+                       .colour = palette::stop,
+                       .label = "X"},
+                      plane);
+    menu->leaderBoardTitle = textOf(scenekit::text("LeaderBoardTitle", {5, 6.8f, 0}, 0.9f, palette::title,
+                                                   "Leaderboard", TextAnchor::MiddleCenter, plane));
+    auto* board = scenekit::object("LeaderBoardCanvas", "Untagged", {0, 0, 0}, plane);
+    auto* loadingTv =
+        scenekit::object("LeaderBoardLoadingTv", "Untagged", {0, 0, 0}, board)->addComponent<eng::UIText>();
+    loadingTv->offset = {180, 0};
+    loadingTv->fontSize = 22;
+    loadingTv->colour = palette::text;
+    loadingTv->order = 5;
+    menu->leaderBoardLoadingTv = loadingTv;
+    menu->leaderBoardContentPanel = scenekit::object("LeaderBoardContentPanel", "Untagged", {0, 0, 0}, board);
+    menu->leaderBoardRowItem = leaderboardRow;
+    menu->leaderBoardRowHeight = 22;
+
+    auto* avatarCanvas = scenekit::object("AvatarCanvas", "Untagged", {0, 0, 0});
+    auto* avatar =
+        scenekit::object("Avatar", "Untagged", {0, 0, 0}, avatarCanvas)->addComponent<eng::UIImage>();
+    avatar->offset = {-325, 120};
+    avatar->size = {150, 150};
+    avatar->order = 4;
+    menu->avatar = avatar;
+    menu->defaultAvatar = defaultAvatarPicture();
+    avatar->texture = menu->defaultAvatar;
+    menu->avatarCanvas = avatarCanvas;
+    menu->profilePlane = plane;
+    menu->leaderBoardCanvas = board;
+    menu->loginPad = pad;
+    menu->loginButtons = buttons;
+    menu->loadingCanvas = loading;
+
+    pad->setActive(false);
+    loading->setActive(false);
+    plane->setActive(false);
+    avatarCanvas->setActive(false);
+}
+
+} // namespace scenes

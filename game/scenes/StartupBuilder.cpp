@@ -1,0 +1,55 @@
+#include "game/scenes/StartupBuilder.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/GameObject.h"
+#include "game/scenes/ScreenKit.h"
+#include "game/shell/InitManager.h"
+
+namespace scenes {
+
+using screenkit::palette::go;
+using screenkit::palette::muted;
+using screenkit::palette::neutral;
+using screenkit::palette::stop;
+
+void buildStartupScene() {
+    screenkit::screenBasics();
+    screenkit::title("GameTitle", {0, 6.2f, 0}, 2.6f, "Brassfield", "LANG_GAME_NAME");
+    scenekit::text("Tagline", {0, 4.2f, 0}, 0.7f, screenkit::palette::text,
+                   "Table football, one flick at a time");
+
+    auto* pad = scenekit::object("LoginPad", "Untagged", {0, -1.5f, 0});
+    screenkit::card("LoginPadCard", {0, 0, 0.5f}, {13, 10, 1}, pad);
+    scenekit::text("LoginPadTitle", {0, 3.9f, 0}, 0.8f, screenkit::palette::title, "How do you want to play?",
+                   eng::TextAnchor::MiddleCenter, pad);
+    const struct {
+        const char* name;
+        const char* label;
+        eng::Vec4 colour;
+        float y;
+    } buttons[] = {{"FacebookBtn", "Social sign-in", neutral, 2.2f},
+                   {"GuestBtn", "Play as guest", go, 0.4f},
+                   {"OfflineBtn", "Play offline", muted, -1.4f},
+                   {"ExitBtn", "Exit", stop, -3.2f}};
+    for (const auto& b : buttons) {
+        screenkit::button({.name = b.name,
+                           .position = {0, b.y, -0.1f},
+                           .size = {9, 1.4f, 1},
+                           .colour = b.colour,
+                           .label = b.label},
+                          pad);
+    }
+
+    auto* loading = scenekit::object("LoadingCanvas", "Untagged", {0, -1.5f, 0});
+    screenkit::card("LoadingCard", {0, 0, 0.5f}, {11, 3.2f, 1}, loading);
+    screenkit::label("LoadingText", {0, 0, 0}, 0.9f, "Loading", "LANG_LOADING", screenkit::palette::text,
+                     eng::TextAnchor::MiddleCenter, loading);
+
+    auto* controllerObject = scenekit::object("InitManager", "Untagged", {0, 0, 0});
+    controllerObject->addComponent<eng::AudioSource>();
+    auto* controller = controllerObject->addComponent<InitManager>();
+    controller->loginPad = pad;
+    controller->loadingCanvas = loading;
+}
+
+} // namespace scenes
