@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core
   nlohmann-json3-dev
+  libenet-dev
   xvfb xauth
   espeak-ng sox
   clang libclang-rt-14-dev

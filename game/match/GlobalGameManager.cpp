@@ -433,9 +433,7 @@ void GlobalGameManager::roundTurnManager() {
 }
 
 void GlobalGameManager::setRoundChanged() {
-    if (auto* service = RealtimeService::instance()) {
-        service->raiseEvent(turnChange_evCode, RealtimeList{RealtimeValue(myShootTurn)});
-    }
+    matchprotocol::send(matchprotocol::Event::TurnChange, RealtimeList{RealtimeValue(myShootTurn)});
 }
 
 void GlobalGameManager::storeGameTimer() {
@@ -495,12 +493,11 @@ void GlobalGameManager::receivePostShoot(const std::optional<RealtimeList>& cont
 }
 
 void GlobalGameManager::receiveTurnChange(const std::optional<RealtimeList>& content) {
-    const RealtimeValue* senderTurn = content ? content->item(0) : nullptr;
-    if (!senderTurn || !senderTurn->is<bool>()) {
+    if (!matchprotocol::contentMatches(matchprotocol::Event::TurnChange, content)) {
         eng::Log::warning("Turn message without its turn flag ignored");
         return;
     }
-    bool senderHasTurn = senderTurn->as<bool>(false);
+    bool senderHasTurn = content->get<bool>(0, false);
     if (senderHasTurn && myShootTurn) {
         setNewRound(1);
     } else if (!senderHasTurn && !myShootTurn) {

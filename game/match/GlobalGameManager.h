@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Prefabs.h"
 #include "services/rooms/RealtimeListener.h"
+#include "game/online/MatchProtocol.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,8 +70,8 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     bool isOnline = false;
     bool myShootTurn = false;
     bool isGameReady = true;
-    static constexpr std::uint8_t postShoot_evCode = 6;
-    static constexpr std::uint8_t turnChange_evCode = 7;
+    static constexpr std::uint8_t postShoot_evCode = matchprotocol::code(matchprotocol::Event::PostShoot);
+    static constexpr std::uint8_t turnChange_evCode = matchprotocol::code(matchprotocol::Event::TurnChange);
     bool opponentDisconnected = false;
     bool _connectionLost = false;
     bool _weDisconnected = false;

@@ -79,9 +79,7 @@ eng::Routine GlobalGameManager::postShootSequence(std::string shootBy) {
 
 void GlobalGameManager::sendPostShootEvent(const std::string& shoot_by) {
     eng::Log::info("sending post shoot event by : " + shoot_by);
-    if (auto* service = RealtimeService::instance()) {
-        service->raiseEvent(postShoot_evCode, RealtimeList{RealtimeValue(shoot_by)});
-    }
+    matchprotocol::send(matchprotocol::Event::PostShoot, RealtimeList{RealtimeValue(shoot_by)});
 }
 
 void GlobalGameManager::managePostGoal(const std::string& _goalBy) {
