@@ -15,7 +15,8 @@ long long HeadlessRunner::run(Engine& engine, const InputSource& input, const Li
     auto frames = static_cast<long long>(std::llround(limit / kFrameSeconds));
     long long done = 0;
     using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     auto frameEnd = Clock::now();
     for (; done < frames && !engine.quitRequested(); ++done) {
         frameEnd += frame;

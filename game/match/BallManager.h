@@ -4,8 +4,8 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "services/rooms/RealtimeListener.h"
 #include "game/online/MatchProtocol.h"
+#include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>
 #include <memory>

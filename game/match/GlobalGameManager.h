@@ -5,8 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Prefabs.h"
-#include "services/rooms/RealtimeListener.h"
 #include "game/online/MatchProtocol.h"
+#include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/online/MatchProtocol.h"
 #include "game/shell/TapScreen.h"
 #include "services/rooms/RealtimeListener.h"
-#include "game/online/MatchProtocol.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +24,8 @@ class PauseManager : public TapScreen, public RealtimeListener {
     enum class Page { PLAY = 0, PAUSE = 1 };
 
     static constexpr std::uint8_t RestartCode = matchprotocol::code(matchprotocol::Event::Restart);
-    static constexpr std::uint8_t RestartConfirmCode = matchprotocol::code(matchprotocol::Event::RestartConfirm);
+    static constexpr std::uint8_t RestartConfirmCode =
+        matchprotocol::code(matchprotocol::Event::RestartConfirm);
     // This device has asked the other one for a rematch and heard no answer yet.
     static inline bool IsRestartReqSent = false;
 

@@ -4,8 +4,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "game/pitch/UnitFigure.h"
 #include "game/online/MatchProtocol.h"
+#include "game/pitch/UnitFigure.h"
 #include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>

@@ -185,8 +185,9 @@ void playerController::updateAimingGraphics() {
         const auto& circle = shootCircle->transform();
         const auto& arrow = aimArrow->transform();
         matchprotocol::send(matchprotocol::Event::ShowArrow,
-                            RealtimeList{plane.position(), plane.eulerAngles(), plane.localScale(), circle.position(),
-                                         circle.localScale(), arrow.eulerAngles(), arrow.localScale()});
+                            RealtimeList{plane.position(), plane.eulerAngles(), plane.localScale(),
+                                         circle.position(), circle.localScale(), arrow.eulerAngles(),
+                                         arrow.localScale()});
     }
 }
 

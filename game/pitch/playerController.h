@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "game/online/MatchProtocol.h"
 #include "game/pitch/UnitController.h"
 #include "services/rooms/RealtimeListener.h"
-#include "game/online/MatchProtocol.h"
 
 #include <cstdint>
 #include <string>

@@ -141,8 +141,8 @@ void InProcessRealtime::roomPropertiesChanged(const RealtimeTable& changed, int)
     deliver([this, changed] { applyRoomProperties(changed); });
 }
 
-void InProcessRealtime::eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor,
-                                     RealtimeDelivery) {
+void InProcessRealtime::eventArrived(uint8_t code, const std::optional<RealtimeList>& content,
+                                     int senderActor, RealtimeDelivery) {
     deliver([this, code, content, senderActor] { applyEvent(code, content, senderActor); });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "services/rooms/RealtimeService.h"
 #include "services/rooms/RoomPeer.h"
 #include "services/rooms/RoomRegistry.h"
-#include "services/rooms/RealtimeService.h"
 #include "services/rooms/ScriptedRemote.h"
 
 #include <functional>

@@ -111,7 +111,8 @@ class RoomClient::Link {
                     if (message) {
                         report_({session_, std::move(message)});
                     } else {
-                        eng::Log::warning("Realtime service: a malformed packet from the room server was dropped");
+                        eng::Log::warning(
+                            "Realtime service: a malformed packet from the room server was dropped");
                     }
                     break;
                 }
@@ -147,8 +148,10 @@ class RoomClient::Link {
 
     static void peer_send(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, RealtimeDelivery delivery) {
         bool reliable = delivery == RealtimeDelivery::Reliable;
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        if (packet && enet_peer_send(peer, reliable ? wire::kReliableChannel : wire::kMotionChannel, packet) != 0) {
+        ENetPacket* packet =
+            enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (packet &&
+            enet_peer_send(peer, reliable ? wire::kReliableChannel : wire::kMotionChannel, packet) != 0) {
             enet_packet_destroy(packet);
         }
     }
@@ -279,7 +282,8 @@ void RoomClient::setRoomProperties(const RealtimeTable& properties) {
     send(wire::SetRoomProperties{properties}, "setRoomProperties");
 }
 
-void RoomClient::raiseEvent(uint8_t code, const std::optional<RealtimeList>& content, RealtimeDelivery delivery) {
+void RoomClient::raiseEvent(uint8_t code, const std::optional<RealtimeList>& content,
+                            RealtimeDelivery delivery) {
     if (!require(State::InRoom, "raiseEvent")) {
         return;
     }
@@ -350,7 +354,8 @@ void RoomClient::apply(const wire::ServerMessage& message) {
             } else if constexpr (std::is_same_v<M, wire::JoinRandomFailed>) {
                 if (state_ == State::Joining) {
                     state_ = State::ConnectedToMaster;
-                    notify([&m](RealtimeListener& listener) { listener.joinRandomFailed(m.code, m.message); });
+                    notify(
+                        [&m](RealtimeListener& listener) { listener.joinRandomFailed(m.code, m.message); });
                 }
             } else if constexpr (std::is_same_v<M, wire::MemberEntered>) {
                 applyMemberEntered(m.member);

@@ -93,7 +93,8 @@ std::vector<std::uint8_t> encode(const ClientMessage& message) {
                 out.u8(static_cast<std::uint8_t>(m.maxPlayers));
             } else if constexpr (std::is_same_v<M, SetNickname>) {
                 out.text(m.nickname);
-            } else if constexpr (std::is_same_v<M, SetPlayerProperties> || std::is_same_v<M, SetRoomProperties>) {
+            } else if constexpr (std::is_same_v<M, SetPlayerProperties> ||
+                                 std::is_same_v<M, SetRoomProperties>) {
                 out.table(m.properties);
             } else if constexpr (std::is_same_v<M, RaiseEvent>) {
                 out.u8(m.code);
@@ -284,7 +285,8 @@ std::string limitProblem(const ClientMessage& message) {
                 return tableProblem(m.properties, kMaxTableItems, kMaxClientPacket);
             } else if constexpr (std::is_same_v<M, RaiseEvent>) {
                 if (m.content && (!withinLimits(*m.content) || encodedSize(*m.content) > kMaxEventContent)) {
-                    return eng::cat("an event content past ", kMaxEventContent, " bytes or its nesting limit");
+                    return eng::cat("an event content past ", kMaxEventContent,
+                                    " bytes or its nesting limit");
                 }
                 return "";
             } else {

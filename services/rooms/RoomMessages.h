@@ -18,14 +18,14 @@ namespace wire {
 
 inline constexpr std::uint8_t kMagic = 0xB5;
 inline constexpr std::uint8_t kVersion = 1;
-inline constexpr size_t kMaxClientPacket = 4096;   // bytes a client may send in one packet
-inline constexpr size_t kMaxServerPacket = 131072; // a full room of 255 members fits
-inline constexpr size_t kMaxNickname = 64;         // bytes
-inline constexpr size_t kMaxVersionText = 32;      // bytes of the game version
-inline constexpr size_t kMaxEventContent = 1024;   // encoded bytes of an event content
-inline constexpr size_t kMaxRoomProperties = 128;  // keys one room holds
-inline constexpr size_t kMaxRoomPropertyBytes = 8192; // encoded bytes of all of a room's properties
-inline constexpr size_t kMaxPlayerProperties = 32; // keys one member holds
+inline constexpr size_t kMaxClientPacket = 4096;       // bytes a client may send in one packet
+inline constexpr size_t kMaxServerPacket = 131072;     // a full room of 255 members fits
+inline constexpr size_t kMaxNickname = 64;             // bytes
+inline constexpr size_t kMaxVersionText = 32;          // bytes of the game version
+inline constexpr size_t kMaxEventContent = 1024;       // encoded bytes of an event content
+inline constexpr size_t kMaxRoomProperties = 128;      // keys one room holds
+inline constexpr size_t kMaxRoomPropertyBytes = 8192;  // encoded bytes of all of a room's properties
+inline constexpr size_t kMaxPlayerProperties = 32;     // keys one member holds
 inline constexpr size_t kMaxPlayerPropertyBytes = 256; // encoded bytes of one member's properties
 
 // ENet channels: reliable ordered, and sequenced for streamed motion.
@@ -37,7 +37,7 @@ inline constexpr size_t kChannelCount = 2;
 enum class CloseReason : std::uint32_t {
     None = 0, // a timeout: ENet gives no data
     ServerShutdown = 1,
-    Abuse = 2,       // malformed packets or floods, repeatedly
+    Abuse = 2,        // malformed packets or floods, repeatedly
     WrongVersion = 3, // another wire version
     NotReading = 4,   // too much unacknowledged data waiting for the peer
     ClientLeaves = 5, // the client's own disconnect
@@ -45,10 +45,10 @@ enum class CloseReason : std::uint32_t {
 
 // Why the server turned one request down; the connection stays.
 enum class Refusal : std::uint8_t {
-    BadState = 1,   // e.g. an event outside a room
-    TooLarge = 2,   // past a size limit
+    BadState = 1, // e.g. an event outside a room
+    TooLarge = 2, // past a size limit
     RateLimited = 3,
-    BadValue = 4,   // e.g. a room size outside 1..255
+    BadValue = 4, // e.g. a room size outside 1..255
 };
 
 // Client to server.
@@ -119,8 +119,8 @@ struct Refused {
     Refusal reason = Refusal::BadState;
     std::string message;
 };
-using ServerMessage = std::variant<Welcome, Joined, JoinRandomFailed, MemberEntered, MemberLeft, MemberChanged,
-                                   RoomPropertiesChanged, EventArrived, Pong, Refused>;
+using ServerMessage = std::variant<Welcome, Joined, JoinRandomFailed, MemberEntered, MemberLeft,
+                                   MemberChanged, RoomPropertiesChanged, EventArrived, Pong, Refused>;
 
 // Encoders assume their input keeps the limits; the sender checks first (messageFits).
 std::vector<std::uint8_t> encode(const ClientMessage& message);

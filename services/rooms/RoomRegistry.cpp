@@ -6,7 +6,8 @@
 #include <utility>
 
 RealtimeRoom RoomRegistry::createRoom(RoomPeer& creator, const std::string& nickname,
-                                      const RealtimeTable& properties, int maxPlayers, const std::string& lobby) {
+                                      const RealtimeTable& properties, int maxPlayers,
+                                      const std::string& lobby) {
     if (!validRoomSize(maxPlayers)) {
         throw std::invalid_argument(eng::cat("a room holds 1 to 255 players, not ", maxPlayers));
     }
@@ -66,7 +67,8 @@ void RoomRegistry::leaveRoom(RoomPeer& peer) {
     }
 }
 
-bool RoomRegistry::updateMember(RoomPeer& peer, const std::string& nickname, const RealtimeTable& properties) {
+bool RoomRegistry::updateMember(RoomPeer& peer, const std::string& nickname,
+                                const RealtimeTable& properties) {
     const Place* place = placeOf(peer);
     if (!place) {
         return false;

@@ -28,7 +28,8 @@ class RoomRegistry {
     // Joins the oldest room of the lobby with a free place; none when there is no such room.
     // Throws std::logic_error for a peer already in a room.
     std::optional<RealtimeRoom> joinRandomRoom(RoomPeer& joiner, const std::string& nickname,
-                                               const RealtimeTable& properties, const std::string& lobby = {});
+                                               const RealtimeTable& properties,
+                                               const std::string& lobby = {});
     // Does nothing for a peer outside a room.
     void leaveRoom(RoomPeer& peer);
 
@@ -65,7 +66,8 @@ class RoomRegistry {
         int actor = 0;
     };
 
-    int addMember(std::list<Room>::iterator room, RoomPeer& peer, const std::string& nickname, const RealtimeTable& properties);
+    int addMember(std::list<Room>::iterator room, RoomPeer& peer, const std::string& nickname,
+                  const RealtimeTable& properties);
     const Place* placeOf(const RoomPeer& peer) const;
     static RealtimeMember describe(const Room& room, int actor, const RoomPeer* viewer);
     static RealtimeRoom describe(const Room& room, const RoomPeer& viewer);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "services/rooms/RoomPeer.h"
-#include "services/rooms/RoomRegistry.h"
 #include "services/rooms/RealtimeRoom.h"
 #include "services/rooms/RealtimeValue.h"
+#include "services/rooms/RoomPeer.h"
+#include "services/rooms/RoomRegistry.h"
 
 #include <cstdint>
 #include <optional>

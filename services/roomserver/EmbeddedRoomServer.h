@@ -12,7 +12,8 @@ class EnetRoomHost;
 class EmbeddedRoomServer {
   public:
     // Listens at once (port 0 picks a free one); none, with the reason in error, when it cannot.
-    static std::unique_ptr<EmbeddedRoomServer> start(const std::string& host, std::uint16_t port, std::string& error);
+    static std::unique_ptr<EmbeddedRoomServer> start(const std::string& host, std::uint16_t port,
+                                                     std::string& error);
     ~EmbeddedRoomServer(); // closes every connection politely, then stops
 
     std::uint16_t port() const { return port_; }

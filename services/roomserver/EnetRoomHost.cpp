@@ -34,13 +34,15 @@ struct EnetRoomHost::Sent {
     size_t size;
 };
 
-std::unique_ptr<EnetRoomHost> EnetRoomHost::open(const std::string& host, std::uint16_t port, std::string& error) {
+std::unique_ptr<EnetRoomHost> EnetRoomHost::open(const std::string& host, std::uint16_t port,
+                                                 std::string& error) {
     if (!initialiseEnet()) {
         error = "ENet could not be initialised";
         return nullptr;
     }
     ENetAddress address{};
-    if (enet_address_set_host_ip(&address, host.c_str()) != 0 && enet_address_set_host(&address, host.c_str()) != 0) {
+    if (enet_address_set_host_ip(&address, host.c_str()) != 0 &&
+        enet_address_set_host(&address, host.c_str()) != 0) {
         error = "unknown host '" + host + "'";
         return nullptr;
     }
@@ -123,13 +125,15 @@ void EnetRoomHost::shutdown(int timeoutMs) {
     peers_.clear();
 }
 
-void EnetRoomHost::send(ConnectionId connection, std::vector<std::uint8_t> packet, RealtimeDelivery delivery) {
+void EnetRoomHost::send(ConnectionId connection, std::vector<std::uint8_t> packet,
+                        RealtimeDelivery delivery) {
     auto found = peers_.find(connection);
     if (found == peers_.end()) {
         return;
     }
     bool reliable = delivery == RealtimeDelivery::Reliable;
-    ENetPacket* out = enet_packet_create(packet.data(), packet.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket* out =
+        enet_packet_create(packet.data(), packet.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!out) {
         return;
     }
@@ -143,7 +147,8 @@ void EnetRoomHost::send(ConnectionId connection, std::vector<std::uint8_t> packe
 
 void EnetRoomHost::packetFreed(ENetPacket* packet) {
     auto* sent = static_cast<Sent*>(packet->userData);
-    if (auto found = sent->host->unacknowledged_.find(sent->connection); found != sent->host->unacknowledged_.end()) {
+    if (auto found = sent->host->unacknowledged_.find(sent->connection);
+        found != sent->host->unacknowledged_.end()) {
         found->second -= std::min(found->second, sent->size);
     }
     delete sent;

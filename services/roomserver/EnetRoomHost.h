@@ -22,7 +22,8 @@ class EnetRoomHost : public RoomTransport {
     static constexpr size_t kMaxConnections = 4000;
 
     // Listens on host:port (port 0 picks a free one); none, with the reason in error, when it cannot.
-    static std::unique_ptr<EnetRoomHost> open(const std::string& host, std::uint16_t port, std::string& error);
+    static std::unique_ptr<EnetRoomHost> open(const std::string& host, std::uint16_t port,
+                                              std::string& error);
     ~EnetRoomHost() override;
 
     std::uint16_t port() const;

@@ -1,7 +1,9 @@
 #include "services/roomserver/RoomConnection.h"
 
-RoomConnection::RoomConnection(RoomServer& server, RoomServer::ConnectionId id, const RoomServer::Limits& limits)
-    : events(limits.eventsPerSecond, limits.eventBurst), roomWrites(limits.roomWritesPerSecond, limits.roomWriteBurst),
+RoomConnection::RoomConnection(RoomServer& server, RoomServer::ConnectionId id,
+                               const RoomServer::Limits& limits)
+    : events(limits.eventsPerSecond, limits.eventBurst),
+      roomWrites(limits.roomWritesPerSecond, limits.roomWriteBurst),
       other(limits.otherPerSecond, limits.otherBurst), strikes(limits.strikesPerSecond, limits.strikeBurst),
       server_(server), id_(id) {}
 

@@ -9,7 +9,8 @@
 RoomServer::RoomServer(RoomTransport& transport, Clock clock, Limits limits)
     : transport_(transport), clock_(std::move(clock)), limits_(limits) {}
 
-RoomServer::RoomServer(RoomTransport& transport, Clock clock) : RoomServer(transport, std::move(clock), Limits{}) {}
+RoomServer::RoomServer(RoomTransport& transport, Clock clock)
+    : RoomServer(transport, std::move(clock), Limits{}) {}
 
 RoomServer::~RoomServer() = default;
 
@@ -62,7 +63,8 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
         from.gameVersion = hello->gameVersion;
         from.nickname = hello->nickname;
         from.properties = hello->properties;
-        eng::Log::info(eng::cat("Rooms: ", from.nickname, " connected (game version ", from.gameVersion, ")"));
+        eng::Log::info(
+            eng::cat("Rooms: ", from.nickname, " connected (game version ", from.gameVersion, ")"));
         sendTo(from, wire::Welcome{now});
         return;
     }
@@ -91,7 +93,8 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
         }
         RealtimeTable merged = room->properties;
         mergeInto(merged, write->properties);
-        if (merged.size() > wire::kMaxRoomProperties || wire::encodedSize(merged) > wire::kMaxRoomPropertyBytes) {
+        if (merged.size() > wire::kMaxRoomProperties ||
+            wire::encodedSize(merged) > wire::kMaxRoomPropertyBytes) {
             refuse(from, wire::Refusal::TooLarge, "the room's properties would pass their size limit");
             return;
         }
@@ -114,7 +117,8 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
                 mergeInto(merged, m.properties);
                 if (merged.size() > wire::kMaxPlayerProperties ||
                     wire::encodedSize(merged) > wire::kMaxPlayerPropertyBytes) {
-                    refuse(from, wire::Refusal::TooLarge, "the player's properties would pass their size limit");
+                    refuse(from, wire::Refusal::TooLarge,
+                           "the player's properties would pass their size limit");
                     return;
                 }
                 from.properties = std::move(merged);
@@ -122,7 +126,8 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
             } else if constexpr (std::is_same_v<M, wire::JoinRandom>) {
                 if (rooms_.inRoom(from)) {
                     refuse(from, wire::Refusal::BadState, "already in a room");
-                } else if (auto room = rooms_.joinRandomRoom(from, from.nickname, from.properties, from.gameVersion)) {
+                } else if (auto room = rooms_.joinRandomRoom(from, from.nickname, from.properties,
+                                                             from.gameVersion)) {
                     eng::Log::info(eng::cat("Rooms: ", from.nickname, " joined ", room->name, " (",
                                             room->memberCount(), " of ", room->maxPlayers, ")"));
                     sendTo(from, wire::Joined{std::move(*room)});
@@ -135,9 +140,10 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
                 } else if (!RoomRegistry::validRoomSize(m.maxPlayers)) {
                     refuse(from, wire::Refusal::BadValue, "a room holds 1 to 255 players");
                 } else {
-                    RealtimeRoom room =
-                        rooms_.createRoom(from, from.nickname, from.properties, m.maxPlayers, from.gameVersion);
-                    eng::Log::info(eng::cat("Rooms: ", from.nickname, " opened ", room.name, " for ", room.maxPlayers));
+                    RealtimeRoom room = rooms_.createRoom(from, from.nickname, from.properties, m.maxPlayers,
+                                                          from.gameVersion);
+                    eng::Log::info(
+                        eng::cat("Rooms: ", from.nickname, " opened ", room.name, " for ", room.maxPlayers));
                     sendTo(from, wire::Joined{std::move(room)});
                 }
             }

@@ -12,7 +12,8 @@ class RoomTransport {
     using ConnectionId = std::uint32_t;
 
     virtual ~RoomTransport() = default;
-    virtual void send(ConnectionId connection, std::vector<std::uint8_t> packet, RealtimeDelivery delivery) = 0;
+    virtual void send(ConnectionId connection, std::vector<std::uint8_t> packet,
+                      RealtimeDelivery delivery) = 0;
     // The connection is gone once the transport says so (RoomServer::disconnected).
     virtual void close(ConnectionId connection, wire::CloseReason reason) = 0;
 };

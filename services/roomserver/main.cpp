@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             port = std::strtol(value.c_str(), &end, 10);
             if (value.empty() || *end != '\0' || port < 0 || port > 65535) {
-                std::cerr << "brassfield-rooms: --port needs a number from 0 to 65535, not '" << value << "'\n";
+                std::cerr << "brassfield-rooms: --port needs a number from 0 to 65535, not '" << value
+                          << "'\n";
                 return 2;
             }
             continue;
