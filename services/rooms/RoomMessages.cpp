@@ -159,14 +159,15 @@ std::optional<ClientMessage> decodeClient(std::span<const std::uint8_t> packet) 
     switch (*kind) {
     case 1: {
         Hello m;
+        // Texts are read up to the general limit so the server can say which limit was passed.
         m.gameVersion = in.text(kMaxVersionText);
-        m.nickname = in.text(kMaxNickname);
+        m.nickname = in.text();
         m.properties = in.table();
         return finish<ClientMessage>(in, m);
     }
     case 2: return finish<ClientMessage>(in, JoinRandom{});
     case 3: return finish<ClientMessage>(in, CreateRoom{in.u8()});
-    case 4: return finish<ClientMessage>(in, SetNickname{in.text(kMaxNickname)});
+    case 4: return finish<ClientMessage>(in, SetNickname{in.text()});
     case 5: return finish<ClientMessage>(in, SetPlayerProperties{in.table()});
     case 6: return finish<ClientMessage>(in, SetRoomProperties{in.table()});
     case 7: {
