@@ -12,7 +12,12 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 RealtimeList everyKind() {
-    return RealtimeList{int32_t{-7}, 2.5f, 3.25, true, std::string("Zoë"), eng::Vec3{1, -2, 3},
+    return RealtimeList{int32_t{-7},
+                        2.5f,
+                        3.25,
+                        true,
+                        std::string("Zoë"),
+                        eng::Vec3{1, -2, 3},
                         RealtimeList{int32_t{1}, RealtimeList{false}}};
 }
 

@@ -104,10 +104,13 @@ TEST_F(RoomClientTest, EventsAndRoomWritesArriveInOrderOnTheMainLoop) {
         b->raiseEvent(7, RealtimeList{i % 2 == 0});
     }
     b->raiseEvent(9, std::nullopt);
-    b->raiseEvent(4, RealtimeList{eng::Vec3{1, 2, 3}, eng::Vec3{}, int32_t{5}}, RealtimeDelivery::UnreliableSequenced);
+    b->raiseEvent(4, RealtimeList{eng::Vec3{1, 2, 3}, eng::Vec3{}, int32_t{5}},
+                  RealtimeDelivery::UnreliableSequenced);
     b->setRoomProperties({{"serverFlag", int32_t{4}}, {"serverFormation", int32_t{1}}});
-    EXPECT_EQ(tableValue<int32_t>(b->currentRoom()->properties, "serverFlag", 0), 4) << "the writer's copy at once";
-    ASSERT_TRUE(pumpUntil([&] { return heard(heardA, "roomPropertiesUpdated {serverFlag: 4, serverFormation: 1}"); }));
+    EXPECT_EQ(tableValue<int32_t>(b->currentRoom()->properties, "serverFlag", 0), 4)
+        << "the writer's copy at once";
+    ASSERT_TRUE(pumpUntil(
+        [&] { return heard(heardA, "roomPropertiesUpdated {serverFlag: 4, serverFormation: 1}"); }));
     Lines expected;
     for (int i = 0; i < 20; ++i) {
         expected.push_back(eng::cat("eventReceived 7 [", i % 2 == 0 ? "True" : "False", "] from 2"));
@@ -120,8 +123,9 @@ TEST_F(RoomClientTest, EventsAndRoomWritesArriveInOrderOnTheMainLoop) {
         }
     }
     EXPECT_EQ(events, expected);
-    ASSERT_TRUE(pumpUntil([&] { return heard(heardB, "roomPropertiesUpdated {serverFlag: 4, serverFormation: 1}"); }))
-        << "the writer hears its own write";
+    ASSERT_TRUE(pumpUntil([&] {
+        return heard(heardB, "roomPropertiesUpdated {serverFlag: 4, serverFormation: 1}");
+    })) << "the writer hears its own write";
     EXPECT_TRUE(std::none_of(heardB.lines.begin(), heardB.lines.end(),
                              [](const std::string& l) { return l.starts_with("eventReceived"); }));
 }
@@ -186,8 +190,10 @@ TEST_F(RoomClientTest, APeerThatStopsReadingIsClosedAndTheRoomGoesOn) {
     ENetEvent event;
     ASSERT_GT(enet_host_service(host, &event, 2000), 0);
     ASSERT_EQ(event.type, ENET_EVENT_TYPE_CONNECT);
-    for (const auto& message : {wire::encode(wire::Hello{"1", "Sleepy", {}}), wire::encode(wire::CreateRoom{2})}) {
-        enet_peer_send(peer, 0, enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE));
+    for (const auto& message :
+         {wire::encode(wire::Hello{"1", "Sleepy", {}}), wire::encode(wire::CreateRoom{2})}) {
+        enet_peer_send(peer, 0,
+                       enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE));
     }
     enet_host_flush(host);
     // A guest joins it and streams at it until the server gives up on it.

@@ -1,7 +1,7 @@
+#include "services/roomserver/RoomServer.h"
 #include "engine/core/Log.h"
 #include "services/rooms/RoomMessages.h"
 #include "services/rooms/WireCodec.h"
-#include "services/roomserver/RoomServer.h"
 
 #include <gtest/gtest.h>
 
@@ -211,10 +211,17 @@ TEST_F(RoomServerTest, RepeatedAbuseClosesThatConnectionOnly) {
     };
     const std::vector<Case> cases{
         {"malformed packets",
-         [this](RoomServer::ConnectionId id) { server.received(id, std::vector<std::uint8_t>{0xB5, 1, 200, 1}); }},
-        {"an event flood", [this](RoomServer::ConnectionId id) { say(id, wire::RaiseEvent{5, RealtimeList{}}); }},
+         [this](RoomServer::ConnectionId id) {
+             server.received(id, std::vector<std::uint8_t>{0xB5, 1, 200, 1});
+         }},
+        {"an event flood",
+         [this](RoomServer::ConnectionId id) {
+             say(id, wire::RaiseEvent{5, RealtimeList{}});
+         }},
         {"a room property flood",
-         [this](RoomServer::ConnectionId id) { say(id, wire::SetRoomProperties{{{"serverFlag", int32_t{1}}}}); }},
+         [this](RoomServer::ConnectionId id) {
+             say(id, wire::SetRoomProperties{{{"serverFlag", int32_t{1}}}});
+         }},
         {"requests before the hello", [this](RoomServer::ConnectionId id) { say(id, wire::JoinRandom{}); }},
     };
     RoomServer::ConnectionId next = 10;
@@ -246,8 +253,9 @@ TEST_F(RoomServerTest, TheMatchsTrafficStaysWithinTheLimits) {
     for (int step = 0; step < 500; ++step) {
         now += 0.02;
         for (int unit = 0; unit < 11; ++unit) {
-            say(1, wire::RaiseEvent{5, RealtimeList{eng::Vec3{}, eng::Vec3{}, std::string("PlayerUnit-1"), int32_t{30}},
-                                    RealtimeDelivery::UnreliableSequenced});
+            say(1, wire::RaiseEvent{
+                       5, RealtimeList{eng::Vec3{}, eng::Vec3{}, std::string("PlayerUnit-1"), int32_t{30}},
+                       RealtimeDelivery::UnreliableSequenced});
         }
         if (step % 25 == 0) {
             say(1, wire::SetRoomProperties{{{"serverPassCount", int32_t{step}}}});
