@@ -84,6 +84,7 @@ void GlobalGameManager::awake() {
     // 2.
     goalHappened = shootHappened = gameIsFinished = false;
     playerGoals = opponentGoals = 0;
+    goalLog.clear();
     round = 1;
     seconds = minutes = 0;
     canPlayCrowdChants = true;
@@ -228,8 +229,11 @@ void GlobalGameManager::setUpOnline() {
             p1ShootTime = shootTimeOf(flagOf(room.masterClient()));
         }
     }
-    gameTimer = 180;
-    eng::Log::info(eng::cat("Game time for OnlineMode: ", 180));
+    // Automation may shorten an online match; players always get the full 180 s.
+    gameTimer = PlayerPrefs::hasKey(prefkeys::OnlineGameTime)
+                    ? static_cast<float>(PlayerPrefs::getInt(prefkeys::OnlineGameTime))
+                    : 180;
+    eng::Log::info(eng::cat("Game time for OnlineMode: ", gameTimer));
 }
 
 void GlobalGameManager::manageGameModes() {

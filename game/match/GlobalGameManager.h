@@ -57,6 +57,13 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     static inline float gameTimer = 0;
     static inline int playerGoals = 0;
     static inline int opponentGoals = 0;
+    // Every goal of the match in order, as this device saw it: who scored ("Player" or
+    // "Opponent") and the match clock then. Kept for the state dump.
+    struct GoalRecord {
+        std::string by;
+        float gameTimer = 0;
+    };
+    static inline std::vector<GoalRecord> goalLog;
     static inline int awardedXp = 0;
     static inline int playerPasses = 0;
     static inline int playerShoots = 0;

@@ -99,6 +99,7 @@ eng::Routine GlobalGameManager::postGoalSequence(std::string goalBy) {
         ++opponentGoals;
         round = 1;
     }
+    goalLog.push_back({goalBy, gameTimer});
     if (!goalHappenedSfx.empty()) {
         auto pick = static_cast<size_t>(eng::Random::range(0, static_cast<int>(goalHappenedSfx.size()) - 1));
         audio_->playOneShot(goalHappenedSfx[pick], 1);

@@ -37,7 +37,8 @@ RealtimeDelivery deliveryOf(Event event) {
 }
 
 void send(Event event, const std::optional<RealtimeList>& content) {
-    if (auto* service = RealtimeService::instance()) {
+    // Without a session nobody would hear it.
+    if (auto* service = RealtimeService::instance(); service && service->hasSession()) {
         service->raiseEvent(code(event), content, deliveryOf(event));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/ConfigSceneBuilder.h"
+#include "game/scenes/LobbySceneBuilder.h"
 #include "game/scenes/MatchSceneBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
@@ -26,6 +27,8 @@ void registerScenes() {
         {"Config-c#", buildConfigScene},    {"Game-c#", buildGameScene},
         {"Penalty-c#", buildPenaltyScene},  {"Options", buildOptionsScene},
         {"MoreGames", buildMoreGamesScene},
+        {"Login-c#", buildLoginScene},
+        {"MatchMaking_tpl", buildMatchMakingScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);

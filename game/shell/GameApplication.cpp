@@ -193,7 +193,7 @@ int runGame(const eng::CommandLine& options) {
         }
         limits.pacedToRealTime = [] {
             auto* service = RealtimeService::instance();
-            return service && service->isConnected();
+            return service && service->hasSession();
         };
         eng::HeadlessRunner::run(engine, input, limits);
         if (options.screenshot && !saveHeadlessScreenshot(options)) {

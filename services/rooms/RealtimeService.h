@@ -39,6 +39,9 @@ class RealtimeService {
     virtual void connectUsingSettings(const std::string& gameVersion) = 0;
     // True from connectedToMaster until disconnect is called or disconnected is delivered.
     bool isConnected() const;
+    // True from connectUsingSettings until disconnect is called or disconnected is delivered: the
+    // device is talking to the service, or waiting for it to answer.
+    bool hasSession() const { return state_ != State::Disconnected; }
 
     // The name the other members see; may be set at any time, also before connecting.
     virtual void setNickname(const std::string& nickname) = 0;

@@ -3,6 +3,12 @@
 #include "engine/core/Text.h"
 #include "services/rooms/WireCodec.h"
 
+// GCC 12 reports the empty optional content of a message that does not carry one as maybe
+// uninitialised when the message is moved into its variant; it is initialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace wire {
 
 namespace {
