@@ -12,7 +12,9 @@
 #include "engine/time/Time.h"
 #include "game/match/MasterVoicePlayer.h"
 #include "game/match/PauseManager.h"
+#include "game/pitch/FormationManager.h"
 #include "game/pitch/OpponentAI.h"
+#include "game/pitch/PlayerAI.h"
 #include "game/pitch/playerController.h"
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
@@ -510,7 +512,11 @@ void GlobalGameManager::receiveTurnChange(const std::optional<RealtimeList>& con
 }
 
 void GlobalGameManager::roomPropertiesUpdated(const RealtimeTable& changed) {
-    if (!isOnline || isServer || !changed.count("gameTimer") || !changed.count("storeTime")) {
+    if (!isOnline) {
+        return;
+    }
+    storeFormations(changed);
+    if (isServer || !changed.count("gameTimer") || !changed.count("storeTime")) {
         return;
     }
     auto* service = RealtimeService::instance();
@@ -520,6 +526,23 @@ void GlobalGameManager::roomPropertiesUpdated(const RealtimeTable& changed) {
     auto stored = tableValue<float>(changed, "gameTimer", gameTimer);
     auto storeTime = tableValue<double>(changed, "storeTime", service->serverTime());
     gameTimer = static_cast<float>(stored - (service->serverTime() - storeTime));
+}
+
+void GlobalGameManager::storeFormations(const RealtimeTable& changed) const {
+    for (auto [key, serverTeam] : {std::pair{matchprotocol::room::serverFormation, true},
+                                   std::pair{matchprotocol::room::clientFormation, false}}) {
+        auto found = changed.find(key);
+        if (found == changed.end()) {
+            continue;
+        }
+        int formation = found->second.as<int32_t>(-1);
+        if (formation < 0 || formation >= FormationManager::formations) {
+            eng::Log::warning(
+                eng::cat("Room property ", key, " is not a formation: ", toText(found->second)));
+            continue;
+        }
+        (serverTeam == isServer ? PlayerAI::playerFormation : PlayerAI::player2Formation) = formation;
+    }
 }
 
 void GlobalGameManager::playerLeftRoom(const RealtimeMember&) {

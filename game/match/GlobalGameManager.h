@@ -179,6 +179,8 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     void eventReceived(std::uint8_t code, const std::optional<RealtimeList>& content,
                        int senderActor) override;
     void roomPropertiesUpdated(const RealtimeTable& changed) override;
+    // The room's formation keys into the line-up: the own role's key is this device's team.
+    void storeFormations(const RealtimeTable& changed) const;
     void playerLeftRoom(const RealtimeMember& member) override;
     void disconnected(RealtimeDisconnectCause cause) override;
 

@@ -68,7 +68,3 @@ void ConnectionLostManager::closeApp() {
         engine->requestQuit();
     }
 }
-
-void ConnectionLostManager::destroy() {
-    eng::GameObject::destroy(&gameObject());
-}

@@ -24,7 +24,6 @@ class ConnectionLostManager : public TapScreen {
     void showConnectionLost();
     void disableDialog();
     void closeApp();
-    void destroy();
 
   private:
     void screenStart() override;

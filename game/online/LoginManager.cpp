@@ -15,18 +15,6 @@ void LoginManager::awake() {
     onButton("btnLogin", TapButton{.action = [this] { connect(); }});
 }
 
-void LoginManager::onEnable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->addCallbackTarget(this);
-    }
-}
-
-void LoginManager::onDisable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->removeCallbackTarget(this);
-    }
-}
-
 void LoginManager::onDestroy() {
     if (instance == this) {
         instance = nullptr;

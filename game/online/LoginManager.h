@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/online/RealtimeBehaviour.h"
 #include "game/shell/TapScreen.h"
-#include "services/rooms/RealtimeListener.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ class TextMesh;
 
 // The connecting screen ("Login-c#"): publishes this player's team, connects to the room service,
 // joins a random room or opens one, and moves to the matchmaking screen once in a room.
-class LoginManager : public TapScreen, public RealtimeListener {
+class LoginManager : public RealtimeBehaviour<TapScreen> {
   public:
     static inline LoginManager* instance = nullptr;
 
@@ -20,11 +20,9 @@ class LoginManager : public TapScreen, public RealtimeListener {
     eng::GameObject* loginBtn = nullptr;
     eng::GameObject* status = nullptr;
 
-    LoginManager() : TapScreen(tapstyles::LoginManager) {}
+    LoginManager() : RealtimeBehaviour(tapstyles::LoginManager) {}
 
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     void onDestroy() override;
 
     // Publishes the player properties and, unless already connected, connects.

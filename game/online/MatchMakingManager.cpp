@@ -13,18 +13,6 @@
 namespace room = matchprotocol::room;
 namespace player = matchprotocol::player;
 
-void MatchMakingManager::onEnable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->addCallbackTarget(this);
-    }
-}
-
-void MatchMakingManager::onDisable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->removeCallbackTarget(this);
-    }
-}
-
 void MatchMakingManager::start() {
     auto* service = RealtimeService::instance();
     auto current = service ? service->currentRoom() : std::nullopt;

@@ -2,7 +2,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
-#include "services/rooms/RealtimeListener.h"
+#include "game/online/RealtimeBehaviour.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ class TextMesh;
 
 // The waiting screen ("MatchMaking_tpl"): once both players are in the room, each publishes the
 // other's team into the room, shows the opponent and, 3 s later, both enter the match.
-class MatchMakingManager : public eng::Behaviour, public RealtimeListener {
+class MatchMakingManager : public RealtimeBehaviour<eng::Behaviour> {
   public:
     // The profile picture addresses of this player's cloud profile and of the opponent.
     static inline std::string ownAvatarUrl;
@@ -22,8 +22,6 @@ class MatchMakingManager : public eng::Behaviour, public RealtimeListener {
     eng::TextMesh* opponentName = nullptr;
     eng::TextMesh* title = nullptr;
 
-    void onEnable() override;
-    void onDisable() override;
     void start() override;
 
     void playerEnteredRoom(const RealtimeMember& member) override;

@@ -9,13 +9,6 @@ namespace matchprotocol {
 
 using eng::Vec3;
 
-std::optional<Event> eventOf(std::uint8_t value) {
-    if (value >= code(Event::ShowArrow) && value <= code(Event::RestartConfirm)) {
-        return static_cast<Event>(value);
-    }
-    return std::nullopt;
-}
-
 bool contentMatches(Event event, const std::optional<RealtimeList>& content) {
     switch (event) {
     case Event::HideArrow:

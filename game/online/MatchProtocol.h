@@ -28,9 +28,6 @@ constexpr std::uint8_t code(Event event) {
     return static_cast<std::uint8_t>(event);
 }
 
-// None for a code the match does not use.
-std::optional<Event> eventOf(std::uint8_t code);
-
 // True when content has exactly the element types and count the event carries (none for events
 // without content).
 bool contentMatches(Event event, const std::optional<RealtimeList>& content);

@@ -17,9 +17,6 @@ class OnlineService {
     static std::unique_ptr<OnlineService> create(const std::string& rooms, std::string& error);
     ~OnlineService();
 
-    RoomClient& client() { return *client_; }
-    bool hostsRooms() const { return embedded_ != nullptr; }
-
   private:
     OnlineService() = default;
     void startLocalServer();

@@ -69,7 +69,7 @@ void buildLoginScene() {
     auto* loginPad = scenekit::object("LoginPad", "Untagged", {0, 0, 0});
     screenkit::card("LoginCard", {0, 0, 1}, {18, 13, 1}, loginPad);
     screenkit::title("LoginTitle", {0, 4.6f, 0}, 1.4f, "Play Online", nullptr, loginPad);
-    screenkit::label("NameCaption", {0, 2.4f, 0}, 0.6f, "You play as", nullptr, palette::muted,
+    screenkit::label("NameCaption", {0, 2.4f, 0}, 0.6f, "You play as", nullptr, scenekit::rgb(170, 180, 196),
                      eng::TextAnchor::MiddleCenter, loginPad);
     scenekit::quad("NameBox", {0, 1.1f, 0.5f}, {10, 1.6f, 1}, palette::muted, loginPad);
     auto* name = screenkit::label("NameInputField", {0, 1.1f, 0}, 0.9f, "", nullptr, palette::text,

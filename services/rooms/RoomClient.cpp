@@ -3,25 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/ServiceQueue.h"
 #include "engine/core/Text.h"
+#include "services/rooms/EnetLibrary.h"
 #include "services/rooms/RoomRegistry.h"
 
 #include <enet/enet.h>
 
 #include <charconv>
-#include <chrono>
 
 namespace {
-
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool initialiseEnet() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = enet_initialize() == 0; });
-    return ok;
-}
 
 RealtimeDisconnectCause causeOf(bool wasConnected, enet_uint32 data) {
     if (!wasConnected) {
@@ -69,7 +58,8 @@ class RoomClient::Link {
     };
 
     void run() {
-        ENetHost* host = initialiseEnet() ? enet_host_create(nullptr, 1, wire::kChannelCount, 0, 0) : nullptr;
+        ENetHost* host =
+            enetlib::initialise() ? enet_host_create(nullptr, 1, wire::kChannelCount, 0, 0) : nullptr;
         ENetAddress address{};
         ENetPeer* peer = nullptr;
         if (host && enet_address_set_host(&address, address_.host.c_str()) == 0) {
@@ -91,7 +81,7 @@ class RoomClient::Link {
         while (!stop_ && !ended) {
             if (connected) {
                 flushOutbox(peer);
-                if (double now = steadySeconds(); now >= nextPing) {
+                if (double now = enetlib::steadySeconds(); now >= nextPing) {
                     peer_send(peer, wire::encode(wire::Ping{now}), RealtimeDelivery::Reliable);
                     nextPing = now + 1;
                 }
@@ -291,7 +281,7 @@ void RoomClient::raiseEvent(uint8_t code, const std::optional<RealtimeList>& con
 }
 
 double RoomClient::serverTime() const {
-    lastServerTime_ = std::max(lastServerTime_, steadySeconds() + clockOffset_.load());
+    lastServerTime_ = std::max(lastServerTime_, enetlib::steadySeconds() + clockOffset_.load());
     return lastServerTime_;
 }
 
@@ -370,7 +360,7 @@ void RoomClient::apply(const wire::ServerMessage& message) {
                     applyEvent(m.code, m.content, m.senderActor);
                 }
             } else if constexpr (std::is_same_v<M, wire::Pong>) {
-                adoptClock(m.serverTime, steadySeconds() - m.clientTime);
+                adoptClock(m.serverTime, enetlib::steadySeconds() - m.clientTime);
             } else if constexpr (std::is_same_v<M, wire::Refused>) {
                 eng::Log::warning("Realtime service: the room server refused a request: " + m.message);
             }
@@ -391,7 +381,7 @@ void RoomClient::adoptClock(double serverTime, double roundTripSeconds) {
         return;
     }
     bestRoundTrip_ = roundTripSeconds;
-    clockOffset_ = serverTime + roundTripSeconds / 2 - steadySeconds();
+    clockOffset_ = serverTime + roundTripSeconds / 2 - enetlib::steadySeconds();
 }
 
 int RoomClient::ping() const {

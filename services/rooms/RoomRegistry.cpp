@@ -120,11 +120,6 @@ std::optional<RealtimeRoom> RoomRegistry::roomOf(const RoomPeer& viewer) const {
     return describe(*place->room, viewer);
 }
 
-size_t RoomRegistry::roomPropertyCount(const RoomPeer& peer) const {
-    const Place* place = placeOf(peer);
-    return place ? place->room->properties.size() : 0;
-}
-
 const RoomRegistry::Place* RoomRegistry::placeOf(const RoomPeer& peer) const {
     auto found = placeOf_.find(&peer);
     return found == placeOf_.end() ? nullptr : &found->second;

@@ -42,8 +42,6 @@ class RoomRegistry {
     // The room as the viewer sees it: its own member is marked local.
     std::optional<RealtimeRoom> roomOf(const RoomPeer& viewer) const;
     bool inRoom(const RoomPeer& peer) const { return placeOf_.contains(&peer); }
-    // The number of keys the peer's room holds; 0 outside a room.
-    size_t roomPropertyCount(const RoomPeer& peer) const;
     size_t roomCount() const { return rooms_.size(); }
 
   private:

@@ -2,25 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "services/rooms/EnetLibrary.h"
 
 #include <enet/enet.h>
 
-#include <chrono>
-#include <mutex>
 #include <vector>
 
 namespace {
-
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool initialiseEnet() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = enet_initialize() == 0; });
-    return ok;
-}
 
 RoomTransport::ConnectionId idOf(const ENetPeer* peer) {
     return static_cast<RoomTransport::ConnectionId>(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -36,7 +24,7 @@ struct EnetRoomHost::Sent {
 
 std::unique_ptr<EnetRoomHost> EnetRoomHost::open(const std::string& host, std::uint16_t port,
                                                  std::string& error) {
-    if (!initialiseEnet()) {
+    if (!enetlib::initialise()) {
         error = "ENet could not be initialised";
         return nullptr;
     }
@@ -56,7 +44,8 @@ std::unique_ptr<EnetRoomHost> EnetRoomHost::open(const std::string& host, std::u
 }
 
 EnetRoomHost::EnetRoomHost(ENetHost* host)
-    : host_(host), start_(steadySeconds()), server_(*this, [this] { return steadySeconds() - start_; }) {}
+    : host_(host), start_(enetlib::steadySeconds()),
+      server_(*this, [this] { return enetlib::steadySeconds() - start_; }) {}
 
 EnetRoomHost::~EnetRoomHost() {
     enet_host_destroy(host_);
@@ -114,8 +103,8 @@ void EnetRoomHost::shutdown(int timeoutMs) {
     for (const auto& [id, peer] : peers_) {
         enet_peer_disconnect(peer, static_cast<enet_uint32>(wire::CloseReason::ServerShutdown));
     }
-    double until = steadySeconds() + timeoutMs / 1000.0;
-    while (!peers_.empty() && steadySeconds() < until) {
+    double until = enetlib::steadySeconds() + timeoutMs / 1000.0;
+    while (!peers_.empty() && enetlib::steadySeconds() < until) {
         serviceFor(10);
     }
     for (const auto& [id, peer] : peers_) {

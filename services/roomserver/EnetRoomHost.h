@@ -34,8 +34,6 @@ class EnetRoomHost : public RoomTransport {
     // Tells every client the server is going away and waits up to timeoutMs for them to hear it.
     void shutdown(int timeoutMs = 1000);
 
-    RoomServer& server() { return server_; }
-
     void send(ConnectionId connection, std::vector<std::uint8_t> packet, RealtimeDelivery delivery) override;
     void close(ConnectionId connection, wire::CloseReason reason) override;
 

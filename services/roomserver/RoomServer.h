@@ -43,7 +43,6 @@ class RoomServer {
     void disconnected(ConnectionId connection);
 
     double time() const { return clock_(); }
-    size_t connectionCount() const { return connections_.size(); }
     const RoomRegistry& rooms() const { return rooms_; }
 
   private:
