@@ -54,15 +54,7 @@ void InProcessRealtime::joinRandomRoom() {
     });
 }
 
-void InProcessRealtime::createRoom(int maxPlayers) {
-    if (!require(State::ConnectedToMaster, "createRoom")) {
-        return;
-    }
-    if (!RoomRegistry::validRoomSize(maxPlayers)) {
-        eng::Log::error(eng::cat("Realtime service: createRoom needs 1 to 255 players, not ", maxPlayers));
-        return;
-    }
-    state_ = State::Joining;
+void InProcessRealtime::openRoom(int maxPlayers) {
     if (linkBroken_) {
         return;
     }

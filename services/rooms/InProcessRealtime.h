@@ -22,7 +22,6 @@ class InProcessRealtime : public RealtimeService, private RoomPeer {
     void setNickname(const std::string& nickname) override;
     void setLocalPlayerProperties(const RealtimeTable& properties) override;
     void joinRandomRoom() override;
-    void createRoom(int maxPlayers) override;
     void setRoomProperties(const RealtimeTable& properties) override;
     void raiseEvent(uint8_t code, const std::optional<RealtimeList>& content,
                     RealtimeDelivery delivery = RealtimeDelivery::Reliable) override;
@@ -46,6 +45,7 @@ class InProcessRealtime : public RealtimeService, private RoomPeer {
     void dropConnection(RealtimeDisconnectCause cause);
 
   private:
+    void openRoom(int maxPlayers) override;
     // Room server notifications; each is applied to this device's view when it is delivered.
     void memberEntered(const RealtimeMember& member) override;
     void memberLeft(const RealtimeMember& member, int newMasterActor) override;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ServiceQueue.h"
 #include "engine/core/Text.h"
+#include "services/rooms/RoomRegistry.h"
 
 RealtimeService* RealtimeService::instance_ = nullptr;
 
@@ -174,4 +175,16 @@ void RealtimeService::refreshOwnMember() {
             member.properties = properties_;
         }
     }
+}
+
+void RealtimeService::createRoom(int maxPlayers) {
+    if (!require(State::ConnectedToMaster, "createRoom")) {
+        return;
+    }
+    if (!RoomRegistry::validRoomSize(maxPlayers)) {
+        eng::Log::error(eng::cat("Realtime service: createRoom needs 1 to 255 players, not ", maxPlayers));
+        return;
+    }
+    state_ = State::Joining;
+    openRoom(maxPlayers);
 }

@@ -53,7 +53,7 @@ class RealtimeService {
     virtual void joinRandomRoom() = 0;
     // A room without a name for at most maxPlayers (1 to 255); the creator is its master client.
     // Answer: joinedRoom.
-    virtual void createRoom(int maxPlayers) = 0;
+    void createRoom(int maxPlayers);
 
     // Changes scene through the game's loader; the device stays in its room.
     void loadScene(const std::string& sceneName);
@@ -90,6 +90,9 @@ class RealtimeService {
     enum class State { Disconnected, Connecting, ConnectedToMaster, Joining, InRoom };
 
     explicit RealtimeService(SceneLoader sceneLoader);
+
+    // Opens a room once createRoom has checked the state and the size; the state is Joining.
+    virtual void openRoom(int maxPlayers) = 0;
 
     // Logs a warning and returns false unless the service is in the given state.
     bool require(State state, const char* operation) const;

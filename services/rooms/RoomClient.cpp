@@ -4,7 +4,6 @@
 #include "engine/core/ServiceQueue.h"
 #include "engine/core/Text.h"
 #include "services/rooms/EnetLibrary.h"
-#include "services/rooms/RoomRegistry.h"
 
 #include <enet/enet.h>
 
@@ -248,15 +247,7 @@ void RoomClient::joinRandomRoom() {
     }
 }
 
-void RoomClient::createRoom(int maxPlayers) {
-    if (!require(State::ConnectedToMaster, "createRoom")) {
-        return;
-    }
-    if (!RoomRegistry::validRoomSize(maxPlayers)) {
-        eng::Log::error(eng::cat("Realtime service: createRoom needs 1 to 255 players, not ", maxPlayers));
-        return;
-    }
-    state_ = State::Joining;
+void RoomClient::openRoom(int maxPlayers) {
     send(wire::CreateRoom{maxPlayers}, "createRoom");
 }
 

@@ -46,7 +46,6 @@ class RoomClient : public RealtimeService {
     void setNickname(const std::string& nickname) override;
     void setLocalPlayerProperties(const RealtimeTable& properties) override;
     void joinRandomRoom() override;
-    void createRoom(int maxPlayers) override;
     void setRoomProperties(const RealtimeTable& properties) override;
     void raiseEvent(uint8_t code, const std::optional<RealtimeList>& content,
                     RealtimeDelivery delivery = RealtimeDelivery::Reliable) override;
@@ -55,6 +54,7 @@ class RoomClient : public RealtimeService {
     void disconnect() override;
 
   private:
+    void openRoom(int maxPlayers) override;
     class Link; // the network thread's side
     struct Inbound {
         int session = 0;

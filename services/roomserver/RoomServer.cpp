@@ -39,6 +39,15 @@ void RoomServer::received(ConnectionId connection, std::span<const std::uint8_t>
     }
     RoomConnection& from = *found->second;
     auto message = wire::decodeClient(packet);
+    if (!message && !from.greeted && packet.size() >= 2 && packet[0] == wire::kMagic &&
+        packet[1] != wire::kVersion) {
+        // A client of another wire version would wait for a welcome that never comes.
+        eng::Log::warning(eng::cat("Rooms: connection ", from.id(), " speaks wire version ", int(packet[1]),
+                                   ", not ", int(wire::kVersion)));
+        from.closing = true;
+        transport_.close(from.id(), wire::CloseReason::WrongVersion);
+        return;
+    }
     if (!message) {
         strike(from, "a malformed packet");
         return;

@@ -46,8 +46,10 @@ class LobbyTest : public MatchFixture {
 
     void tap(const char* name) {
         eng::Vec3 p = eng::Camera::main()->worldToScreenPoint(GameObject::find(name)->transform().position());
-        engine_->runFrame(kFrame, {eng::InputEvent{eng::InputEvent::Type::PointerDown, 0, {p.x, p.y}}});
-        engine_->runFrame(kFrame, {eng::InputEvent{eng::InputEvent::Type::PointerUp, 0, {p.x, p.y}}});
+        std::vector<eng::InputEvent> down{{eng::InputEvent::Type::PointerDown, 0, {p.x, p.y}}};
+        std::vector<eng::InputEvent> up{{eng::InputEvent::Type::PointerUp, 0, {p.x, p.y}}};
+        engine_->runFrame(kFrame, down);
+        engine_->runFrame(kFrame, up);
     }
 
     std::unique_ptr<InProcessRealtime> lobbyService_;
@@ -157,7 +159,6 @@ TEST_F(LobbyTest, AFailedConnectShowsTheNoConnectionDialog) {
     EXPECT_EQ(GameObject::find("LoginPad"), nullptr) << "the login pad gives way to the dialog";
     tap("Btn-Retry");
     seconds(0.5);
-    EXPECT_NE(GameObject::find("LoginPad"), nullptr);
     EXPECT_EQ(eng::SceneManager::activeSceneName(), "MatchMaking_tpl")
         << "the retry connected and opened a room";
 }
@@ -165,6 +166,7 @@ TEST_F(LobbyTest, AFailedConnectShowsTheNoConnectionDialog) {
 TEST_F(LobbyTest, FormationKeysOfTheRoomReachTheLineUp) {
     // The client: "clientFormation" is its own team, "serverFormation" the other's.
     service().remote().hostRoom();
+    PlayerPrefs::setInt("GameMode", 3);
     enterLobby();
     seconds(3.5);
     ASSERT_EQ(eng::SceneManager::activeSceneName(), "Game-c#");

@@ -102,6 +102,15 @@ TEST_F(RoomServerTest, RoomsOfTwoHandOutActorsAndTheMasterRole) {
     EXPECT_EQ(server.rooms().roomCount(), 0u);
 }
 
+TEST_F(RoomServerTest, AClientOfAnotherWireVersionIsToldAtOnce) {
+    server.connected(7);
+    auto hello = wire::encode(wire::Hello{"1", "Future", {}});
+    hello[1] = wire::kVersion + 1;
+    server.received(7, hello);
+    EXPECT_EQ(net.closed[7], wire::CloseReason::WrongVersion);
+    EXPECT_TRUE(net.sent[7].empty());
+}
+
 TEST_F(RoomServerTest, OtherGameVersionsNeverMeet) {
     greet(1, "Old", "1");
     say(1, wire::CreateRoom{2});
