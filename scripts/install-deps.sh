@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   nlohmann-json3-dev
   libcpp-httplib-dev libssl-dev libpqxx-dev postgresql
+  libenet-dev
   xvfb xauth
   espeak-ng sox
   clang libclang-rt-14-dev

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace eng {
 
@@ -12,7 +14,17 @@ long long HeadlessRunner::run(Engine& engine, const InputSource& input, const Li
     double limit = limits.seconds.value_or(limits.safetySeconds);
     auto frames = static_cast<long long>(std::llround(limit / kFrameSeconds));
     long long done = 0;
+    using Clock = std::chrono::steady_clock;
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    auto frameEnd = Clock::now();
     for (; done < frames && !engine.quitRequested(); ++done) {
+        frameEnd += frame;
+        if (limits.pacedToRealTime && limits.pacedToRealTime()) {
+            std::this_thread::sleep_until(frameEnd);
+        } else {
+            frameEnd = Clock::now();
+        }
         std::vector<InputEvent> events;
         if (input) {
             events = input(Time::unscaledTime() + kFrameSeconds);

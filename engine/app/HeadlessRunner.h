@@ -19,6 +19,9 @@ class HeadlessRunner {
         std::optional<double> seconds;  // unscaled seconds to run
         std::function<bool()> stopWhen; // checked after every frame
         double safetySeconds = 3600;    // never run longer than this without a stop
+        // While true, each frame waits for the real clock to reach its end, so a run that talks to
+        // another device keeps that device's pace.
+        std::function<bool()> pacedToRealTime;
     };
 
     // Input of the frame that ends at the given unscaled time (a script, a bot, or both).

@@ -280,12 +280,12 @@ void BallManager::sendBallVelocity() {
     if (!service || !service->isConnected()) {
         return;
     }
-    service->raiseEvent(fixBallCode,
+    matchprotocol::send(matchprotocol::Event::BallMotion,
                         RealtimeList{body_->velocity(), body_->position(), int32_t{service->ping()}});
 }
 
 void BallManager::eventReceived(std::uint8_t code, const std::optional<RealtimeList>& content, int) {
-    if (code != fixBallCode || !content || !content->hasShape<eng::Vec3, eng::Vec3, int32_t>()) {
+    if (code != fixBallCode || !matchprotocol::contentMatches(matchprotocol::Event::BallMotion, content)) {
         return;
     }
     const bool myTurn = controller_ && controller_->myShootTurn;

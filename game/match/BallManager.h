@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "game/online/MatchProtocol.h"
 #include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class GlobalGameManager;
 // from the device whose turn it is to the other one.
 class BallManager : public eng::Behaviour, public RealtimeListener {
   public:
-    static constexpr std::uint8_t fixBallCode = 4;
+    static constexpr std::uint8_t fixBallCode = matchprotocol::code(matchprotocol::Event::BallMotion);
 
     // Read by the league rules after a goal.
     static inline std::string lastHittedUnitTag;

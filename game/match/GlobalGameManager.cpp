@@ -12,7 +12,9 @@
 #include "engine/time/Time.h"
 #include "game/match/MasterVoicePlayer.h"
 #include "game/match/PauseManager.h"
+#include "game/pitch/FormationManager.h"
 #include "game/pitch/OpponentAI.h"
+#include "game/pitch/PlayerAI.h"
 #include "game/pitch/playerController.h"
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
@@ -84,6 +86,7 @@ void GlobalGameManager::awake() {
     // 2.
     goalHappened = shootHappened = gameIsFinished = false;
     playerGoals = opponentGoals = 0;
+    goalLog.clear();
     round = 1;
     seconds = minutes = 0;
     canPlayCrowdChants = true;
@@ -228,8 +231,11 @@ void GlobalGameManager::setUpOnline() {
             p1ShootTime = shootTimeOf(flagOf(room.masterClient()));
         }
     }
-    gameTimer = 180;
-    eng::Log::info(eng::cat("Game time for OnlineMode: ", 180));
+    // Automation may shorten an online match; players always get the full 180 s.
+    gameTimer = PlayerPrefs::hasKey(prefkeys::OnlineGameTime)
+                    ? static_cast<float>(PlayerPrefs::getInt(prefkeys::OnlineGameTime))
+                    : 180;
+    eng::Log::info(eng::cat("Game time for OnlineMode: ", gameTimer));
 }
 
 void GlobalGameManager::manageGameModes() {
@@ -434,9 +440,7 @@ void GlobalGameManager::roundTurnManager() {
 }
 
 void GlobalGameManager::setRoundChanged() {
-    if (auto* service = RealtimeService::instance()) {
-        service->raiseEvent(turnChange_evCode, RealtimeList{RealtimeValue(myShootTurn)});
-    }
+    matchprotocol::send(matchprotocol::Event::TurnChange, RealtimeList{RealtimeValue(myShootTurn)});
 }
 
 void GlobalGameManager::storeGameTimer() {
@@ -496,12 +500,11 @@ void GlobalGameManager::receivePostShoot(const std::optional<RealtimeList>& cont
 }
 
 void GlobalGameManager::receiveTurnChange(const std::optional<RealtimeList>& content) {
-    const RealtimeValue* senderTurn = content ? content->item(0) : nullptr;
-    if (!senderTurn || !senderTurn->is<bool>()) {
+    if (!matchprotocol::contentMatches(matchprotocol::Event::TurnChange, content)) {
         eng::Log::warning("Turn message without its turn flag ignored");
         return;
     }
-    bool senderHasTurn = senderTurn->as<bool>(false);
+    bool senderHasTurn = content->get<bool>(0, false);
     if (senderHasTurn && myShootTurn) {
         setNewRound(1);
     } else if (!senderHasTurn && !myShootTurn) {
@@ -510,7 +513,11 @@ void GlobalGameManager::receiveTurnChange(const std::optional<RealtimeList>& con
 }
 
 void GlobalGameManager::roomPropertiesUpdated(const RealtimeTable& changed) {
-    if (!isOnline || isServer || !changed.count("gameTimer") || !changed.count("storeTime")) {
+    if (!isOnline) {
+        return;
+    }
+    storeFormations(changed);
+    if (isServer || !changed.count("gameTimer") || !changed.count("storeTime")) {
         return;
     }
     auto* service = RealtimeService::instance();
@@ -520,6 +527,23 @@ void GlobalGameManager::roomPropertiesUpdated(const RealtimeTable& changed) {
     auto stored = tableValue<float>(changed, "gameTimer", gameTimer);
     auto storeTime = tableValue<double>(changed, "storeTime", service->serverTime());
     gameTimer = static_cast<float>(stored - (service->serverTime() - storeTime));
+}
+
+void GlobalGameManager::storeFormations(const RealtimeTable& changed) const {
+    for (auto [key, serverTeam] : {std::pair{matchprotocol::room::serverFormation, true},
+                                   std::pair{matchprotocol::room::clientFormation, false}}) {
+        auto found = changed.find(key);
+        if (found == changed.end()) {
+            continue;
+        }
+        int formation = found->second.as<int32_t>(-1);
+        if (formation < 0 || formation >= FormationManager::formations) {
+            eng::Log::warning(
+                eng::cat("Room property ", key, " is not a formation: ", toText(found->second)));
+            continue;
+        }
+        (serverTeam == isServer ? PlayerAI::playerFormation : PlayerAI::player2Formation) = formation;
+    }
 }
 
 void GlobalGameManager::playerLeftRoom(const RealtimeMember&) {

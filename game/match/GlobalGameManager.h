@@ -5,6 +5,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Prefabs.h"
+#include "game/online/MatchProtocol.h"
 #include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>
@@ -56,6 +57,13 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     static inline float gameTimer = 0;
     static inline int playerGoals = 0;
     static inline int opponentGoals = 0;
+    // Every goal of the match in order, as this device saw it: who scored ("Player" or
+    // "Opponent") and the match clock then. Kept for the state dump.
+    struct GoalRecord {
+        std::string by;
+        float gameTimer = 0;
+    };
+    static inline std::vector<GoalRecord> goalLog;
     static inline int awardedXp = 0;
     static inline int playerPasses = 0;
     static inline int playerShoots = 0;
@@ -69,8 +77,8 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     bool isOnline = false;
     bool myShootTurn = false;
     bool isGameReady = true;
-    static constexpr std::uint8_t postShoot_evCode = 6;
-    static constexpr std::uint8_t turnChange_evCode = 7;
+    static constexpr std::uint8_t postShoot_evCode = matchprotocol::code(matchprotocol::Event::PostShoot);
+    static constexpr std::uint8_t turnChange_evCode = matchprotocol::code(matchprotocol::Event::TurnChange);
     bool opponentDisconnected = false;
     bool _connectionLost = false;
     bool _weDisconnected = false;
@@ -171,6 +179,8 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     void eventReceived(std::uint8_t code, const std::optional<RealtimeList>& content,
                        int senderActor) override;
     void roomPropertiesUpdated(const RealtimeTable& changed) override;
+    // The room's formation keys into the line-up: the own role's key is this device's team.
+    void storeFormations(const RealtimeTable& changed) const;
     void playerLeftRoom(const RealtimeMember& member) override;
     void disconnected(RealtimeDisconnectCause cause) override;
 

@@ -99,9 +99,7 @@ void GlobalGameManager::recordPenaltyKick(const std::string& kickedBy, int resul
 
 void GlobalGameManager::sendPostShootEvent(const std::string& shoot_by) {
     eng::Log::info("sending post shoot event by : " + shoot_by);
-    if (auto* service = RealtimeService::instance()) {
-        service->raiseEvent(postShoot_evCode, RealtimeList{RealtimeValue(shoot_by)});
-    }
+    matchprotocol::send(matchprotocol::Event::PostShoot, RealtimeList{RealtimeValue(shoot_by)});
 }
 
 void GlobalGameManager::managePostGoal(const std::string& _goalBy) {
@@ -121,6 +119,7 @@ eng::Routine GlobalGameManager::postGoalSequence(std::string goalBy) {
         ++opponentGoals;
         round = 1;
     }
+    goalLog.push_back({goalBy, gameTimer});
     if (!goalHappenedSfx.empty()) {
         auto pick = static_cast<size_t>(eng::Random::range(0, static_cast<int>(goalHappenedSfx.size()) - 1));
         audio_->playOneShot(goalHappenedSfx[pick], 1);

@@ -71,6 +71,10 @@ nlohmann::json matchStateJson() {
 
 nlohmann::json stateDump() {
     nlohmann::json match = matchStateJson();
+    match["goals"] = nlohmann::json::array();
+    for (const auto& goal : GlobalGameManager::goalLog) {
+        match["goals"].push_back({{"by", goal.by}, {"gameTimer", shortest(goal.gameTimer)}});
+    }
     // The shot clocks live on the controller of the running scene; a dump taken in a match shows them too.
     if (auto* controller = eng::GameObject::findObjectOfType<GlobalGameManager>()) {
         match["p1ShootTime"] = shortest(controller->p1ShootTime);

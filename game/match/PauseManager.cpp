@@ -218,7 +218,7 @@ void PauseManager::SendRestartRequest() {
         eng::Log::error("A rematch request needs the realtime service");
         return;
     }
-    service->raiseEvent(RestartCode, RealtimeList{RealtimeValue(service->nickname())});
+    matchprotocol::send(matchprotocol::Event::Restart, RealtimeList{RealtimeValue(service->nickname())});
     IsRestartReqSent = true;
     eng::Log::info("restart request sent");
     toast("Rematch request sent");
@@ -230,7 +230,7 @@ void PauseManager::SendRestartConfirmation() {
         eng::Log::error("A rematch confirmation needs the realtime service");
         return;
     }
-    service->raiseEvent(RestartConfirmCode, std::nullopt);
+    matchprotocol::send(matchprotocol::Event::RestartConfirm, std::nullopt);
     eng::Log::info("restart confirmation sent");
     setActive(rematchPlane, false);
     resumeAndReload();
@@ -251,7 +251,7 @@ void PauseManager::eventReceived(std::uint8_t code, const std::optional<Realtime
 }
 
 void PauseManager::rematchRequestReceived(const std::optional<RealtimeList>& content) {
-    if (!content || !content->hasShape<std::string>()) {
+    if (!matchprotocol::contentMatches(matchprotocol::Event::Restart, content)) {
         eng::Log::warning("Rematch request without the sender's nickname ignored");
         return;
     }

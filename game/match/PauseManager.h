@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/online/MatchProtocol.h"
 #include "game/shell/TapScreen.h"
 #include "services/rooms/RealtimeListener.h"
 
@@ -22,8 +23,9 @@ class PauseManager : public TapScreen, public RealtimeListener {
 
     enum class Page { PLAY = 0, PAUSE = 1 };
 
-    static constexpr std::uint8_t RestartCode = 8;
-    static constexpr std::uint8_t RestartConfirmCode = 9;
+    static constexpr std::uint8_t RestartCode = matchprotocol::code(matchprotocol::Event::Restart);
+    static constexpr std::uint8_t RestartConfirmCode =
+        matchprotocol::code(matchprotocol::Event::RestartConfirm);
     // This device has asked the other one for a rematch and heard no answer yet.
     static inline bool IsRestartReqSent = false;
 

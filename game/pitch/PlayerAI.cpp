@@ -228,17 +228,17 @@ void PlayerAI::reloadPlayer2Team(int teamId, int formationId) {
 void PlayerAI::eventReceived(std::uint8_t code, const std::optional<RealtimeList>& content, int) {
     switch (code) {
     case showArrowCode:
-        if (content && content->hasShape<Vec3, Vec3, Vec3, Vec3, Vec3, Vec3, Vec3>()) {
+        if (matchprotocol::contentMatches(matchprotocol::Event::ShowArrow, content)) {
             showArrow(*content);
         }
         break;
     case hideArrowCode:
-        if (!content || content->empty()) {
+        if (matchprotocol::contentMatches(matchprotocol::Event::HideArrow, content)) {
             hideArrow();
         }
         break;
     case shootCode:
-        if (content && content->hasShape<Vec3, std::string>()) {
+        if (matchprotocol::contentMatches(matchprotocol::Event::Shoot, content)) {
             applyFlick(*content);
         }
         break;

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "game/online/MatchProtocol.h"
 #include "game/pitch/UnitFigure.h"
 #include "services/rooms/RealtimeListener.h"
 
@@ -47,9 +48,9 @@ class PlayerAI : public eng::Behaviour, public RealtimeListener {
     eng::GameObject* aimPivot = nullptr;
     eng::GameObject* gameController = nullptr;
 
-    static constexpr std::uint8_t showArrowCode = 1;
-    static constexpr std::uint8_t hideArrowCode = 2;
-    static constexpr std::uint8_t shootCode = 3;
+    static constexpr std::uint8_t showArrowCode = matchprotocol::code(matchprotocol::Event::ShowArrow);
+    static constexpr std::uint8_t hideArrowCode = matchprotocol::code(matchprotocol::Event::HideArrow);
+    static constexpr std::uint8_t shootCode = matchprotocol::code(matchprotocol::Event::Shoot);
 
     void awake() override;
     void start() override;

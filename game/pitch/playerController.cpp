@@ -23,8 +23,6 @@ using G = GlobalGameManager;
 namespace {
 
 // The line-up object of the other device mirrors the aim arrow from these events.
-constexpr std::uint8_t kShowArrowCode = 1;
-constexpr std::uint8_t kHideArrowCode = 2;
 
 constexpr float kArrowShowDistance = 1.2f; // the aiming graphics appear beyond this drag
 constexpr float kFlickDistance = 1.5f;     // a shorter drag is cancelled on release
@@ -192,9 +190,10 @@ void playerController::updateAimingGraphics() {
         const auto& plane = arrowPlane->transform();
         const auto& circle = shootCircle->transform();
         const auto& arrow = aimArrow->transform();
-        raiseEvent(kShowArrowCode,
-                   RealtimeList{plane.position(), plane.eulerAngles(), plane.localScale(), circle.position(),
-                                circle.localScale(), arrow.eulerAngles(), arrow.localScale()});
+        matchprotocol::send(matchprotocol::Event::ShowArrow,
+                            RealtimeList{plane.position(), plane.eulerAngles(), plane.localScale(),
+                                         circle.position(), circle.localScale(), arrow.eulerAngles(),
+                                         arrow.localScale()});
     }
 }
 
@@ -217,13 +216,7 @@ void playerController::hideAimingGraphics() {
 void playerController::endAim() {
     hideAimingGraphics();
     if (is_online) {
-        raiseEvent(kHideArrowCode, std::nullopt);
-    }
-}
-
-void playerController::raiseEvent(std::uint8_t code, const std::optional<RealtimeList>& content) const {
-    if (auto* service = RealtimeService::instance()) {
-        service->raiseEvent(code, content);
+        matchprotocol::send(matchprotocol::Event::HideArrow, std::nullopt);
     }
 }
 
@@ -340,12 +333,13 @@ void playerController::fixedUpdate() {
     if (!service) {
         return;
     }
-    service->raiseEvent(unit_pos_code, RealtimeList{velocity, transform().position(), gameObject().name(),
-                                                    static_cast<std::int32_t>(service->ping())});
+    matchprotocol::send(matchprotocol::Event::UnitMotion,
+                        RealtimeList{velocity, transform().position(), gameObject().name(),
+                                     static_cast<std::int32_t>(service->ping())});
 }
 
 void playerController::eventReceived(std::uint8_t code, const std::optional<RealtimeList>& content, int) {
-    if (code != unit_pos_code || !content || !content->hasShape<Vec3, Vec3, std::string, std::int32_t>()) {
+    if (code != unit_pos_code || !matchprotocol::contentMatches(matchprotocol::Event::UnitMotion, content)) {
         return;
     }
     GlobalGameManager* controller = match();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "game/online/MatchProtocol.h"
 #include "game/pitch/UnitController.h"
 #include "services/rooms/RealtimeListener.h"
 
@@ -35,7 +36,7 @@ class playerController : public UnitController, public RealtimeListener {
     float shootTime = 0;
     int timeAllowedToShoot = 10000;
     bool is_online = false;
-    static constexpr std::uint8_t unit_pos_code = 5;
+    static constexpr std::uint8_t unit_pos_code = matchprotocol::code(matchprotocol::Event::UnitMotion);
     int fixedCounter = 0;
 
     void awake() override;
@@ -63,7 +64,6 @@ class playerController : public UnitController, public RealtimeListener {
     void countFlick(float strength);
     void publishCounts() const;
     void updateSelectionCircle();
-    void raiseEvent(std::uint8_t code, const std::optional<RealtimeList>& content) const;
     void applyUnitMotion(const RealtimeList& content) const;
 
     // This unit's drag shows the aiming graphics; the figure then turns with the aim, not to the ball.

@@ -36,6 +36,8 @@ inline constexpr const char* IsTournament = "IsTournament";
 inline constexpr const char* IsPenalty = "IsPenalty";
 inline constexpr const char* IsCrazyMode = "IsCrazyMode";
 inline constexpr const char* IsOnline = "IsOnline";
+// Automation only: the length of an online match in seconds instead of 180.
+inline constexpr const char* OnlineGameTime = "OnlineGameTime";
 inline constexpr const char* LeagueRuleID = "LeagueRuleID";
 inline constexpr const char* LeaguePrize = "LeaguePrize";
 inline constexpr const char* LeagueTime = "LeagueTime";

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/ConfigSceneBuilder.h"
 #include "game/scenes/LeagueSelectionBuilder.h"
+#include "game/scenes/LobbySceneBuilder.h"
 #include "game/scenes/MatchSceneBuilder.h"
 #include "game/scenes/MenuBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
@@ -38,6 +39,8 @@ void registerScenes() {
         {"Tournament-c#", buildTournamentScene},
         {"LeagueSelection", buildLeagueSelectionScene},
         {"ShopCard", buildShopCardScene},
+        {"Login-c#", buildLoginScene},
+        {"MatchMaking_tpl", buildMatchMakingScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);

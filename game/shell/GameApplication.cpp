@@ -15,12 +15,14 @@
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MatchStateDump.h"
+#include "game/online/OnlineService.h"
 #include "game/scenes/BuildList.h"
 #include "game/shell/AutoplayBot.h"
 #include "game/shell/CloudServices.h"
 #include "game/shell/FpsCounter.h"
 #include "game/shell/LanguageManager.h"
 #include "services/http/AsyncHttp.h"
+#include "services/rooms/RealtimeService.h"
 
 #include <algorithm>
 #include <chrono>
@@ -158,6 +160,13 @@ int runGame(const eng::CommandLine& options) {
     }
 
     eng::Screen::setSize(options.width, options.height);
+    std::string roomsError;
+    auto online = OnlineService::create(options.rooms, roomsError);
+    if (!online) {
+        std::cerr << "brassfield: " << roomsError << "\n";
+        return 2;
+    }
+
     eng::Engine engine(eng::Engine::Options{options.seed});
     engine.setPhysics(std::make_unique<eng::Box2DWorld>());
     eng::PlayerPrefs::setNoticeListener(tellThePlayer);
@@ -197,6 +206,10 @@ int runGame(const eng::CommandLine& options) {
         if (options.untilFinished) {
             limits.stopWhen = [] { return GlobalGameManager::gameIsFinished; };
         }
+        limits.pacedToRealTime = [] {
+            auto* service = RealtimeService::instance();
+            return service && service->hasSession();
+        };
         eng::HeadlessRunner::run(engine, input, limits);
         if (options.screenshot && !saveHeadlessScreenshot(options)) {
             code = 1;

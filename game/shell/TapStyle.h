@@ -111,6 +111,8 @@ inline constexpr TapStyle MoreGames = RateUs;
 inline constexpr TapStyle LoginManager = RateUs;
 // The in-match formation panel: a formation is picked the moment the finger lifts, as often as asked.
 inline constexpr TapStyle IngameFormation{.animate = false, .close = GateClose::Never};
+inline constexpr TapStyle OnlineCancelButton{};
+inline constexpr TapStyle ConnectionLostManager = RateUs;
 inline constexpr TapStyle PauseManager{
     .trigger = TapTrigger::Press, .animate = false, .close = GateClose::Never};
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "services/rooms/RealtimeDelivery.h"
 #include "services/rooms/RealtimeListener.h"
 #include "services/rooms/RealtimeRoom.h"
 #include "services/rooms/RealtimeValue.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The realtime room service as the game uses it: a master server, rooms of a few members, events
 // between them, shared room and player properties and one clock.
@@ -35,11 +38,14 @@ class RealtimeService {
     // Answer: connectedToMaster, or disconnected(ConnectFailed).
     virtual void connectUsingSettings(const std::string& gameVersion) = 0;
     // True from connectedToMaster until disconnect is called or disconnected is delivered.
-    virtual bool isConnected() const = 0;
+    bool isConnected() const;
+    // True from connectUsingSettings until disconnect is called or disconnected is delivered: the
+    // device is talking to the service, or waiting for it to answer.
+    bool hasSession() const { return state_ != State::Disconnected; }
 
     // The name the other members see; may be set at any time, also before connecting.
     virtual void setNickname(const std::string& nickname) = 0;
-    virtual std::string nickname() const = 0;
+    std::string nickname() const { return nickname_; }
     // Merged into this device's player properties, which it keeps across rooms and connections.
     virtual void setLocalPlayerProperties(const RealtimeTable& properties) = 0;
 
@@ -47,21 +53,23 @@ class RealtimeService {
     virtual void joinRandomRoom() = 0;
     // A room without a name for at most maxPlayers (1 to 255); the creator is its master client.
     // Answer: joinedRoom.
-    virtual void createRoom(int maxPlayers) = 0;
+    void createRoom(int maxPlayers);
 
     // Changes scene through the game's loader; the device stays in its room.
     void loadScene(const std::string& sceneName);
 
     // A copy of the room this device is in, or none.
-    virtual std::optional<RealtimeRoom> currentRoom() const = 0;
+    std::optional<RealtimeRoom> currentRoom() const { return room_; }
     // Merged into the room's properties; every member, this one included, then gets
     // roomPropertiesUpdated with these keys. This device's copy of the room shows them at once.
     virtual void setRoomProperties(const RealtimeTable& properties) = 0;
     // True on exactly one member of a room; false outside a room.
-    virtual bool isMasterClient() const = 0;
+    bool isMasterClient() const;
 
-    // Sent reliably and in order to every other member of the room, never back to this device.
-    virtual void raiseEvent(uint8_t code, const std::optional<RealtimeList>& content) = 0;
+    // Sent to every other member of the room, never back to this device; reliable and in order
+    // unless the caller streams something newer soon anyway.
+    virtual void raiseEvent(uint8_t code, const std::optional<RealtimeList>& content,
+                            RealtimeDelivery delivery = RealtimeDelivery::Reliable) = 0;
 
     // The service clock in seconds, the same for every member and never going backwards.
     virtual double serverTime() const = 0;
@@ -70,8 +78,8 @@ class RealtimeService {
 
     // A listener added twice is kept once; a removed listener gets no further callback, not even
     // one already queued.
-    virtual void addCallbackTarget(RealtimeListener* listener) = 0;
-    virtual void removeCallbackTarget(RealtimeListener* listener) = 0;
+    void addCallbackTarget(RealtimeListener* listener);
+    void removeCallbackTarget(RealtimeListener* listener);
 
     // Leaves the room (the others get playerLeftRoom) and the service. Answer:
     // disconnected(DisconnectByClient). Answers and events still queued for the old connection are
@@ -79,9 +87,47 @@ class RealtimeService {
     virtual void disconnect() = 0;
 
   protected:
+    enum class State { Disconnected, Connecting, ConnectedToMaster, Joining, InRoom };
+
     explicit RealtimeService(SceneLoader sceneLoader);
+
+    // Opens a room once createRoom has checked the state and the size; the state is Joining.
+    virtual void openRoom(int maxPlayers) = 0;
+
+    // Logs a warning and returns false unless the service is in the given state.
+    bool require(State state, const char* operation) const;
+    static const char* stateName(State state);
+
+    // This device's copy of its room, changed as the service's answers are delivered; each
+    // notifies the listeners.
+    void applyJoined(RealtimeRoom room);
+    void applyMemberEntered(const RealtimeMember& member);
+    void applyMemberLeft(int actor, int newMasterActor);
+    void applyMemberChanged(const RealtimeMember& member);
+    void applyRoomProperties(const RealtimeTable& changed);
+    void applyEvent(uint8_t code, const std::optional<RealtimeList>& content, int senderActor);
+    void applyDisconnect(RealtimeDisconnectCause cause);
+    // Out of the room and disconnected, with every step queued for the old connection dropped.
+    void endConnection();
+    // Brings this device's member of the room copy in line with nickname_ and properties_.
+    void refreshOwnMember();
+
+    // Queues step for the next drain of eng::ServiceQueue. A step of a connection that has ended
+    // since (see endOfConnection) is dropped unless it outlives connections (the disconnected
+    // answer itself); a step that outlives the service does nothing.
+    void deliver(std::function<void()> step, bool outlivesConnection = false);
+    // Calls every registered listener; a callback may add or remove listeners, or destroy the service.
+    void notify(const std::function<void(RealtimeListener&)>& callback);
+
+    State state_ = State::Disconnected;
+    std::string nickname_;
+    RealtimeTable properties_;
+    std::optional<RealtimeRoom> room_;
 
   private:
     SceneLoader sceneLoader_;
+    std::vector<RealtimeListener*> listeners_;
+    int connection_ = 0; // counts ended connections
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     static RealtimeService* instance_;
 };

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-ScriptedRemote::ScriptedRemote(InProcessRoomServer& server) : server_(server) {}
+ScriptedRemote::ScriptedRemote(RoomRegistry& server) : server_(server) {}
 
 void ScriptedRemote::setNickname(const std::string& nickname) {
     nickname_ = nickname;
@@ -72,7 +72,8 @@ void ScriptedRemote::roomPropertiesChanged(const RealtimeTable& changed, int wri
     propertyUpdates_.push_back({changed, writerActor});
 }
 
-void ScriptedRemote::eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor) {
+void ScriptedRemote::eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor,
+                                  RealtimeDelivery) {
     events_.push_back({code, content, senderActor});
 }
 

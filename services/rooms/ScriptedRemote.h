@@ -1,9 +1,9 @@
 #pragma once
 
-#include "services/rooms/InProcessPeer.h"
-#include "services/rooms/InProcessRoomServer.h"
 #include "services/rooms/RealtimeRoom.h"
 #include "services/rooms/RealtimeValue.h"
+#include "services/rooms/RoomPeer.h"
+#include "services/rooms/RoomRegistry.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,7 @@
 // The other device of an in-process service, driven by a test script. It acts on the room server
 // at once and keeps a log of what reached it. Script mistakes (raising an event outside a room,
 // joining while in one) throw std::logic_error, so a broken script fails loudly.
-class ScriptedRemote : private InProcessPeer {
+class ScriptedRemote : private RoomPeer {
   public:
     struct ReceivedEvent {
         uint8_t code = 0;
@@ -27,7 +27,7 @@ class ScriptedRemote : private InProcessPeer {
         bool operator==(const PropertyUpdate&) const = default;
     };
 
-    explicit ScriptedRemote(InProcessRoomServer& server);
+    explicit ScriptedRemote(RoomRegistry& server);
     ScriptedRemote(const ScriptedRemote&) = delete;
     ScriptedRemote& operator=(const ScriptedRemote&) = delete;
 
@@ -62,12 +62,13 @@ class ScriptedRemote : private InProcessPeer {
     void memberLeft(const RealtimeMember&, int) override {}
     void memberChanged(const RealtimeMember&) override {}
     void roomPropertiesChanged(const RealtimeTable& changed, int writerActor) override;
-    void eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor) override;
+    void eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor,
+                      RealtimeDelivery delivery) override;
 
     void requireRoom(const char* action) const;
     void requireNoRoom(const char* action) const;
 
-    InProcessRoomServer& server_;
+    RoomRegistry& server_;
     std::string nickname_ = "Remote";
     RealtimeTable properties_;
     std::vector<ReceivedEvent> events_;

@@ -506,7 +506,8 @@ TEST_F(PauseManagerOnlineTest, NewOnlineMatchLeavesTheRoomForTheLobby) {
     tap("newOnlineMatchBtn");
     EXPECT_FALSE(realtime_->isConnected());
     EXPECT_EQ(remote().room()->memberCount(), 1);
-    EXPECT_TRUE(eng::Log::contains(notInBuildList("Login-c#")));
+    frames(1);
+    EXPECT_EQ(eng::SceneManager::activeSceneName(), "Login-c#");
 }
 
 TEST_F(PauseManagerOnlineTest, LostConnectionPanelLeadsToTheMenu) {

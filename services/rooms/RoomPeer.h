@@ -1,16 +1,17 @@
 #pragma once
 
+#include "services/rooms/RealtimeDelivery.h"
 #include "services/rooms/RealtimeRoom.h"
 #include "services/rooms/RealtimeValue.h"
 
 #include <cstdint>
 #include <optional>
 
-// A device connected to the in-process room server. The server calls these while it handles a
-// request, so a peer must not call back into the server from them.
-class InProcessPeer {
+// A device connected to a room registry. The registry calls these while it handles a request, so
+// a peer must not call back into the registry from them.
+class RoomPeer {
   public:
-    virtual ~InProcessPeer() = default;
+    virtual ~RoomPeer() = default;
 
     virtual void memberEntered(const RealtimeMember& member) = 0;
     // newMasterActor is the room's master client after the member left.
@@ -19,5 +20,6 @@ class InProcessPeer {
     virtual void memberChanged(const RealtimeMember& member) = 0;
     // Also sent to the writer.
     virtual void roomPropertiesChanged(const RealtimeTable& changed, int writerActor) = 0;
-    virtual void eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor) = 0;
+    virtual void eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor,
+                              RealtimeDelivery delivery) = 0;
 };

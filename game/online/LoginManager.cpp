@@ -1,0 +1,90 @@
+#include "game/online/LoginManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "game/online/ConnectionLostManager.h"
+#include "game/online/MatchMakingManager.h"
+#include "game/online/MatchProtocol.h"
+#include "game/progression/PrefKeys.h"
+#include "services/rooms/RealtimeService.h"
+
+void LoginManager::awake() {
+    instance = this;
+    onButton("btnLogin", TapButton{.action = [this] { connect(); }});
+}
+
+void LoginManager::onDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void LoginManager::screenStart() {
+    if (loginBtn) {
+        loginBtn->setActive(true);
+    }
+    if (status) {
+        status->setActive(false);
+    }
+}
+
+void LoginManager::connect() {
+    showStatus("Connecting...");
+    if (loginBtn) {
+        loginBtn->setActive(false);
+    }
+    auto* service = RealtimeService::instance();
+    if (!service) {
+        eng::Log::error("The lobby has no realtime service to connect to");
+        return;
+    }
+    using eng::PlayerPrefs;
+    service->setLocalPlayerProperties(
+        {{matchprotocol::player::flag, RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFlag)})},
+         {matchprotocol::player::formation,
+          RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFormation)})},
+         {matchprotocol::player::avatarUrl, RealtimeValue(MatchMakingManager::ownAvatarUrl)}});
+    if (!service->isConnected()) {
+        service->connectUsingSettings(gameVersion);
+    }
+}
+
+void LoginManager::connectedToMaster() {
+    eng::Log::info("connected to master");
+    showStatus("Looking for an opponent...");
+    RealtimeService::instance()->joinRandomRoom();
+}
+
+void LoginManager::joinRandomFailed(int, const std::string&) {
+    eng::Log::info("join random room failed");
+    RealtimeService::instance()->createRoom(2);
+}
+
+void LoginManager::joinedRoom() {
+    RealtimeService::instance()->loadScene("MatchMaking_tpl");
+}
+
+void LoginManager::disconnected(RealtimeDisconnectCause cause) {
+    if (cause == RealtimeDisconnectCause::DisconnectByClient) {
+        return;
+    }
+    showStatus("No connection to the game server");
+    if (loginBtn) {
+        loginBtn->setActive(true);
+    }
+    if (auto* dialog = ConnectionLostManager::live()) {
+        dialog->showConnectionLost();
+    }
+}
+
+void LoginManager::showStatus(const std::string& text) {
+    if (!status) {
+        return;
+    }
+    status->setActive(true);
+    if (auto* mesh = status->getComponent<eng::TextMesh>()) {
+        mesh->text = text;
+    }
+}

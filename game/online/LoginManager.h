@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/online/RealtimeBehaviour.h"
+#include "game/shell/TapScreen.h"
+
+#include <string>
+
+namespace eng {
+class GameObject;
+class TextMesh;
+} // namespace eng
+
+// The connecting screen ("Login-c#"): publishes this player's team, connects to the room service,
+// joins a random room or opens one, and moves to the matchmaking screen once in a room.
+class LoginManager : public RealtimeBehaviour<TapScreen> {
+  public:
+    static inline LoginManager* instance = nullptr;
+
+    std::string gameVersion = "1";
+    eng::GameObject* loginBtn = nullptr;
+    eng::GameObject* status = nullptr;
+
+    LoginManager() : RealtimeBehaviour(tapstyles::LoginManager) {}
+
+    void awake() override;
+    void onDestroy() override;
+
+    // Publishes the player properties and, unless already connected, connects.
+    void connect();
+
+    void connectedToMaster() override;
+    void joinRandomFailed(int code, const std::string& message) override;
+    void joinedRoom() override;
+    void disconnected(RealtimeDisconnectCause cause) override;
+
+  private:
+    void screenStart() override;
+    void showStatus(const std::string& text);
+};

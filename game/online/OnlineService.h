@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class RoomClient;
+class EmbeddedRoomServer;
+
+// The realtime service of one run of the game: the room server named by --rooms (or
+// BRASSFIELD_ROOMS), or by default the one on this machine at 127.0.0.1:5055, which the first game
+// to go online starts inside itself, so two windows on one machine can play each other.
+class OnlineService {
+  public:
+    static constexpr const char* kDefaultAddress = "127.0.0.1:5055";
+
+    // Sets the service for the game to reach; none, with the reason in error, for a bad address.
+    static std::unique_ptr<OnlineService> create(const std::string& rooms, std::string& error);
+    ~OnlineService();
+
+  private:
+    OnlineService() = default;
+    void startLocalServer();
+
+    std::unique_ptr<RoomClient> client_;
+    std::unique_ptr<EmbeddedRoomServer> embedded_;
+    bool tried_ = false;
+};

@@ -1,0 +1,380 @@
+#include "services/rooms/RoomClient.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ServiceQueue.h"
+#include "engine/core/Text.h"
+#include "services/rooms/EnetLibrary.h"
+
+#include <enet/enet.h>
+
+#include <charconv>
+
+namespace {
+
+RealtimeDisconnectCause causeOf(bool wasConnected, enet_uint32 data) {
+    if (!wasConnected) {
+        return RealtimeDisconnectCause::ConnectFailed;
+    }
+    switch (static_cast<wire::CloseReason>(data)) {
+    case wire::CloseReason::None: return RealtimeDisconnectCause::Timeout;
+    case wire::CloseReason::ServerShutdown:
+    case wire::CloseReason::Abuse:
+    case wire::CloseReason::WrongVersion:
+    case wire::CloseReason::NotReading: return RealtimeDisconnectCause::ServerDisconnect;
+    case wire::CloseReason::ClientLeaves: break;
+    }
+    return RealtimeDisconnectCause::ConnectionLost;
+}
+
+} // namespace
+
+// The network side of one connection: an ENet client host on its own thread. The main thread only
+// hands it packets; everything ENet is touched here.
+class RoomClient::Link {
+  public:
+    using Report = std::function<void(Inbound)>;
+
+    Link(Address address, Timeouts timeouts, int session, Report report)
+        : address_(std::move(address)), timeouts_(timeouts), session_(session), report_(std::move(report)),
+          thread_([this] { run(); }) {}
+
+    ~Link() {
+        stop_ = true;
+        thread_.join();
+    }
+
+    void send(std::vector<std::uint8_t> packet, RealtimeDelivery delivery) {
+        std::lock_guard lock(mutex_);
+        outbox_.push_back({std::move(packet), delivery});
+    }
+
+    std::atomic<int> roundTripMs{0};
+
+  private:
+    struct Outgoing {
+        std::vector<std::uint8_t> bytes;
+        RealtimeDelivery delivery;
+    };
+
+    void run() {
+        ENetHost* host =
+            enetlib::initialise() ? enet_host_create(nullptr, 1, wire::kChannelCount, 0, 0) : nullptr;
+        ENetAddress address{};
+        ENetPeer* peer = nullptr;
+        if (host && enet_address_set_host(&address, address_.host.c_str()) == 0) {
+            address.port = address_.port;
+            peer = enet_host_connect(host, &address, wire::kChannelCount, 0);
+        }
+        if (!peer) {
+            if (host) {
+                enet_host_destroy(host);
+            }
+            report_({session_, std::nullopt, RealtimeDisconnectCause::ConnectFailed});
+            return;
+        }
+        enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeouts_.connectMs),
+                          static_cast<enet_uint32>(timeouts_.connectMs));
+        bool connected = false;
+        double nextPing = 0;
+        std::optional<RealtimeDisconnectCause> ended;
+        while (!stop_ && !ended) {
+            if (connected) {
+                flushOutbox(peer);
+                if (double now = enetlib::steadySeconds(); now >= nextPing) {
+                    peer_send(peer, wire::encode(wire::Ping{now}), RealtimeDelivery::Reliable);
+                    nextPing = now + 1;
+                }
+            }
+            ENetEvent event;
+            int got = enet_host_service(host, &event, 5);
+            while (got > 0 && !ended) {
+                switch (event.type) {
+                case ENET_EVENT_TYPE_CONNECT:
+                    connected = true;
+                    enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeouts_.minimumMs),
+                                      static_cast<enet_uint32>(timeouts_.maximumMs));
+                    break;
+                case ENET_EVENT_TYPE_RECEIVE: {
+                    auto message = wire::decodeServer({event.packet->data, event.packet->dataLength});
+                    enet_packet_destroy(event.packet);
+                    if (message) {
+                        report_({session_, std::move(message)});
+                    } else {
+                        eng::Log::warning(
+                            "Realtime service: a malformed packet from the room server was dropped");
+                    }
+                    break;
+                }
+                case ENET_EVENT_TYPE_DISCONNECT: ended = causeOf(connected, event.data); break;
+                case ENET_EVENT_TYPE_NONE: break;
+                }
+                if (!ended) {
+                    got = enet_host_check_events(host, &event);
+                }
+            }
+            roundTripMs = static_cast<int>(peer->roundTripTime);
+        }
+        if (ended) {
+            report_({session_, std::nullopt, *ended});
+        } else if (connected) {
+            flushOutbox(peer);
+            enet_peer_disconnect_now(peer, static_cast<enet_uint32>(wire::CloseReason::ClientLeaves));
+        }
+        enet_host_flush(host);
+        enet_host_destroy(host);
+    }
+
+    void flushOutbox(ENetPeer* peer) {
+        std::vector<Outgoing> out;
+        {
+            std::lock_guard lock(mutex_);
+            out.swap(outbox_);
+        }
+        for (Outgoing& packet : out) {
+            peer_send(peer, std::move(packet.bytes), packet.delivery);
+        }
+    }
+
+    static void peer_send(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, RealtimeDelivery delivery) {
+        bool reliable = delivery == RealtimeDelivery::Reliable;
+        ENetPacket* packet =
+            enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (packet &&
+            enet_peer_send(peer, reliable ? wire::kReliableChannel : wire::kMotionChannel, packet) != 0) {
+            enet_packet_destroy(packet);
+        }
+    }
+
+    Address address_;
+    Timeouts timeouts_;
+    int session_;
+    Report report_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<Outgoing> outbox_;
+    std::thread thread_; // last, so it starts once everything above exists
+};
+
+std::optional<RoomClient::Address> RoomClient::parseAddress(const std::string& text, std::string& error) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        error = "'" + text + "' is not HOST:PORT";
+        return std::nullopt;
+    }
+    Address address;
+    if (colon > 0) {
+        address.host = text.substr(0, colon);
+    }
+    std::string portText = text.substr(colon + 1);
+    unsigned port = 0;
+    auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    if (portText.empty() || ec != std::errc() || end != portText.data() + portText.size() || port == 0 ||
+        port > 65535) {
+        error = "'" + text + "' needs a port from 1 to 65535";
+        return std::nullopt;
+    }
+    address.port = static_cast<std::uint16_t>(port);
+    return address;
+}
+
+RoomClient::RoomClient(SceneLoader sceneLoader, Address address, Timeouts timeouts)
+    : RealtimeService(std::move(sceneLoader)), address_(std::move(address)), timeouts_(timeouts) {}
+
+RoomClient::RoomClient(SceneLoader sceneLoader, Address address)
+    : RoomClient(std::move(sceneLoader), std::move(address), Timeouts{}) {}
+
+RoomClient::~RoomClient() {
+    link_.reset();
+}
+
+void RoomClient::connectUsingSettings(const std::string& gameVersion) {
+    if (!require(State::Disconnected, "connectUsingSettings")) {
+        return;
+    }
+    if (beforeConnect_) {
+        beforeConnect_();
+    }
+    state_ = State::Connecting;
+    ++session_;
+    bestRoundTrip_ = 1e9;
+    lastServerTime_ = 0;
+    std::weak_ptr<int> alive = token_;
+    link_ = std::make_unique<Link>(address_, timeouts_, session_, [this, alive](Inbound in) {
+        std::lock_guard lock(inboxMutex_);
+        inbox_.push_back(std::move(in));
+        if (!drainPosted_) {
+            drainPosted_ = true;
+            eng::ServiceQueue::post([this, alive] {
+                if (!alive.expired()) {
+                    receiveAll();
+                }
+            });
+        }
+    });
+    send(wire::Hello{gameVersion, nickname_, properties_}, "connectUsingSettings");
+}
+
+void RoomClient::setNickname(const std::string& nickname) {
+    if (std::string problem = wire::limitProblem(wire::SetNickname{nickname}); !problem.empty()) {
+        eng::Log::warning("Realtime service: setNickname refused: " + problem);
+        return;
+    }
+    nickname_ = nickname;
+    refreshOwnMember();
+    if (state_ != State::Disconnected) {
+        send(wire::SetNickname{nickname}, "setNickname");
+    }
+}
+
+void RoomClient::setLocalPlayerProperties(const RealtimeTable& properties) {
+    RealtimeTable merged = properties_;
+    mergeInto(merged, properties);
+    if (std::string problem = wire::limitProblem(wire::SetPlayerProperties{merged}); !problem.empty()) {
+        eng::Log::warning("Realtime service: setLocalPlayerProperties refused: " + problem);
+        return;
+    }
+    properties_ = std::move(merged);
+    refreshOwnMember();
+    if (state_ != State::Disconnected) {
+        send(wire::SetPlayerProperties{properties}, "setLocalPlayerProperties");
+    }
+}
+
+void RoomClient::joinRandomRoom() {
+    if (require(State::ConnectedToMaster, "joinRandomRoom")) {
+        state_ = State::Joining;
+        send(wire::JoinRandom{}, "joinRandomRoom");
+    }
+}
+
+void RoomClient::openRoom(int maxPlayers) {
+    send(wire::CreateRoom{maxPlayers}, "createRoom");
+}
+
+void RoomClient::setRoomProperties(const RealtimeTable& properties) {
+    if (!require(State::InRoom, "setRoomProperties")) {
+        return;
+    }
+    if (std::string problem = wire::limitProblem(wire::SetRoomProperties{properties}); !problem.empty()) {
+        eng::Log::warning("Realtime service: setRoomProperties refused: " + problem);
+        return;
+    }
+    mergeInto(room_->properties, properties);
+    send(wire::SetRoomProperties{properties}, "setRoomProperties");
+}
+
+void RoomClient::raiseEvent(uint8_t code, const std::optional<RealtimeList>& content,
+                            RealtimeDelivery delivery) {
+    if (!require(State::InRoom, "raiseEvent")) {
+        return;
+    }
+    send(wire::RaiseEvent{code, content, delivery}, "raiseEvent");
+}
+
+double RoomClient::serverTime() const {
+    lastServerTime_ = std::max(lastServerTime_, enetlib::steadySeconds() + clockOffset_.load());
+    return lastServerTime_;
+}
+
+void RoomClient::disconnect() {
+    if (state_ == State::Disconnected) {
+        eng::Log::warning("Realtime service: disconnect ignored: not connected");
+        return;
+    }
+    link_.reset();
+    endConnection();
+    deliver([this] { applyDisconnect(RealtimeDisconnectCause::DisconnectByClient); }, true);
+}
+
+void RoomClient::send(const wire::ClientMessage& message, const char* operation) {
+    if (std::string problem = wire::limitProblem(message); !problem.empty()) {
+        eng::Log::warning(eng::cat("Realtime service: ", operation, " refused: ", problem));
+        return;
+    }
+    RealtimeDelivery delivery = RealtimeDelivery::Reliable;
+    if (const auto* event = std::get_if<wire::RaiseEvent>(&message)) {
+        delivery = event->delivery;
+    }
+    link_->send(wire::encode(message), delivery);
+}
+
+void RoomClient::receiveAll() {
+    std::vector<Inbound> arrived;
+    {
+        std::lock_guard lock(inboxMutex_);
+        arrived.swap(inbox_);
+        drainPosted_ = false;
+    }
+    std::weak_ptr<int> alive = token_;
+    for (Inbound& in : arrived) {
+        // A listener may destroy the service or disconnect inside a callback.
+        if (alive.expired() || in.session != session_ || state_ == State::Disconnected) {
+            return;
+        }
+        if (in.message) {
+            apply(*in.message);
+        } else {
+            linkEnded(in.cause);
+        }
+    }
+}
+
+void RoomClient::apply(const wire::ServerMessage& message) {
+    std::visit(
+        [this]<class M>(const M& m) {
+            if constexpr (std::is_same_v<M, wire::Welcome>) {
+                if (state_ == State::Connecting) {
+                    adoptClock(m.serverTime, link_->roundTripMs.load() / 1000.0);
+                    state_ = State::ConnectedToMaster;
+                    notify([](RealtimeListener& listener) { listener.connectedToMaster(); });
+                }
+            } else if constexpr (std::is_same_v<M, wire::Joined>) {
+                if (state_ == State::Joining) {
+                    applyJoined(m.room);
+                }
+            } else if constexpr (std::is_same_v<M, wire::JoinRandomFailed>) {
+                if (state_ == State::Joining) {
+                    state_ = State::ConnectedToMaster;
+                    notify(
+                        [&m](RealtimeListener& listener) { listener.joinRandomFailed(m.code, m.message); });
+                }
+            } else if constexpr (std::is_same_v<M, wire::MemberEntered>) {
+                applyMemberEntered(m.member);
+            } else if constexpr (std::is_same_v<M, wire::MemberLeft>) {
+                applyMemberLeft(m.actor, m.newMasterActor);
+            } else if constexpr (std::is_same_v<M, wire::MemberChanged>) {
+                applyMemberChanged(m.member);
+            } else if constexpr (std::is_same_v<M, wire::RoomPropertiesChanged>) {
+                applyRoomProperties(m.changed);
+            } else if constexpr (std::is_same_v<M, wire::EventArrived>) {
+                if (state_ == State::InRoom) {
+                    applyEvent(m.code, m.content, m.senderActor);
+                }
+            } else if constexpr (std::is_same_v<M, wire::Pong>) {
+                adoptClock(m.serverTime, enetlib::steadySeconds() - m.clientTime);
+            } else if constexpr (std::is_same_v<M, wire::Refused>) {
+                eng::Log::warning("Realtime service: the room server refused a request: " + m.message);
+            }
+        },
+        message);
+}
+
+void RoomClient::linkEnded(RealtimeDisconnectCause cause) {
+    eng::Log::info(eng::cat("Realtime service: the link to ", address_.host, ":", address_.port, " ended"));
+    link_.reset();
+    endConnection();
+    applyDisconnect(cause);
+}
+
+void RoomClient::adoptClock(double serverTime, double roundTripSeconds) {
+    // The sample that travelled fastest says the most about where the server's clock stands.
+    if (roundTripSeconds < 0 || roundTripSeconds > bestRoundTrip_) {
+        return;
+    }
+    bestRoundTrip_ = roundTripSeconds;
+    clockOffset_ = serverTime + roundTripSeconds / 2 - enetlib::steadySeconds();
+}
+
+int RoomClient::ping() const {
+    return link_ ? link_->roundTripMs.load() : 0;
+}

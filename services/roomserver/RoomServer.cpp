@@ -1,0 +1,180 @@
+#include "services/roomserver/RoomServer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "services/rooms/RealtimeListener.h"
+#include "services/rooms/WireCodec.h"
+#include "services/roomserver/RoomConnection.h"
+
+RoomServer::RoomServer(RoomTransport& transport, Clock clock, Limits limits)
+    : transport_(transport), clock_(std::move(clock)), limits_(limits) {}
+
+RoomServer::RoomServer(RoomTransport& transport, Clock clock)
+    : RoomServer(transport, std::move(clock), Limits{}) {}
+
+RoomServer::~RoomServer() = default;
+
+void RoomServer::connected(ConnectionId connection) {
+    connections_[connection] = std::make_unique<RoomConnection>(*this, connection, limits_);
+}
+
+void RoomServer::disconnected(ConnectionId connection) {
+    auto found = connections_.find(connection);
+    if (found == connections_.end()) {
+        return;
+    }
+    RoomConnection& leaver = *found->second;
+    if (auto room = rooms_.roomOf(leaver)) {
+        eng::Log::info(eng::cat("Rooms: ", leaver.nickname, " left ", room->name,
+                                room->memberCount() == 1 ? ", which closes" : ""));
+    }
+    rooms_.leaveRoom(leaver);
+    connections_.erase(found);
+}
+
+void RoomServer::received(ConnectionId connection, std::span<const std::uint8_t> packet) {
+    auto found = connections_.find(connection);
+    if (found == connections_.end() || found->second->closing) {
+        return;
+    }
+    RoomConnection& from = *found->second;
+    auto message = wire::decodeClient(packet);
+    if (!message && !from.greeted && packet.size() >= 2 && packet[0] == wire::kMagic &&
+        packet[1] != wire::kVersion) {
+        // A client of another wire version would wait for a welcome that never comes.
+        eng::Log::warning(eng::cat("Rooms: connection ", from.id(), " speaks wire version ", int(packet[1]),
+                                   ", not ", int(wire::kVersion)));
+        from.closing = true;
+        transport_.close(from.id(), wire::CloseReason::WrongVersion);
+        return;
+    }
+    if (!message) {
+        strike(from, "a malformed packet");
+        return;
+    }
+    if (std::string problem = wire::limitProblem(*message); !problem.empty()) {
+        refuse(from, wire::Refusal::TooLarge, problem);
+        strike(from, "a packet past the size limits");
+        return;
+    }
+    handle(from, *message);
+}
+
+void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message) {
+    const double now = time();
+    if (const auto* hello = std::get_if<wire::Hello>(&message)) {
+        if (from.greeted) {
+            refuse(from, wire::Refusal::BadState, "already greeted");
+            strike(from, "a second hello");
+            return;
+        }
+        from.greeted = true;
+        from.gameVersion = hello->gameVersion;
+        from.nickname = hello->nickname;
+        from.properties = hello->properties;
+        eng::Log::info(
+            eng::cat("Rooms: ", from.nickname, " connected (game version ", from.gameVersion, ")"));
+        sendTo(from, wire::Welcome{now});
+        return;
+    }
+    if (!from.greeted) {
+        strike(from, "a request before its hello");
+        return;
+    }
+    if (const auto* event = std::get_if<wire::RaiseEvent>(&message)) {
+        if (!from.events.take(now)) {
+            strike(from, "an event flood");
+        } else if (!rooms_.raiseEvent(from, event->code, event->content, event->delivery)) {
+            refuse(from, wire::Refusal::BadState, "an event outside a room");
+        }
+        return;
+    }
+    if (const auto* write = std::get_if<wire::SetRoomProperties>(&message)) {
+        if (!from.roomWrites.take(now)) {
+            refuse(from, wire::Refusal::RateLimited, "room properties written too often");
+            strike(from, "a room property flood");
+            return;
+        }
+        auto room = rooms_.roomOf(from);
+        if (!room) {
+            refuse(from, wire::Refusal::BadState, "room properties outside a room");
+            return;
+        }
+        RealtimeTable merged = room->properties;
+        mergeInto(merged, write->properties);
+        if (merged.size() > wire::kMaxRoomProperties ||
+            wire::encodedSize(merged) > wire::kMaxRoomPropertyBytes) {
+            refuse(from, wire::Refusal::TooLarge, "the room's properties would pass their size limit");
+            return;
+        }
+        rooms_.setRoomProperties(from, write->properties);
+        return;
+    }
+    if (!from.other.take(now)) {
+        strike(from, "a request flood");
+        return;
+    }
+    std::visit(
+        [&]<class M>(const M& m) {
+            if constexpr (std::is_same_v<M, wire::Ping>) {
+                sendTo(from, wire::Pong{m.clientTime, now});
+            } else if constexpr (std::is_same_v<M, wire::SetNickname>) {
+                from.nickname = m.nickname;
+                rooms_.updateMember(from, from.nickname, from.properties);
+            } else if constexpr (std::is_same_v<M, wire::SetPlayerProperties>) {
+                RealtimeTable merged = from.properties;
+                mergeInto(merged, m.properties);
+                if (merged.size() > wire::kMaxPlayerProperties ||
+                    wire::encodedSize(merged) > wire::kMaxPlayerPropertyBytes) {
+                    refuse(from, wire::Refusal::TooLarge,
+                           "the player's properties would pass their size limit");
+                    return;
+                }
+                from.properties = std::move(merged);
+                rooms_.updateMember(from, from.nickname, from.properties);
+            } else if constexpr (std::is_same_v<M, wire::JoinRandom>) {
+                if (rooms_.inRoom(from)) {
+                    refuse(from, wire::Refusal::BadState, "already in a room");
+                } else if (auto room = rooms_.joinRandomRoom(from, from.nickname, from.properties,
+                                                             from.gameVersion)) {
+                    eng::Log::info(eng::cat("Rooms: ", from.nickname, " joined ", room->name, " (",
+                                            room->memberCount(), " of ", room->maxPlayers, ")"));
+                    sendTo(from, wire::Joined{std::move(*room)});
+                } else {
+                    sendTo(from, wire::JoinRandomFailed{kJoinRandomNoMatchCode, "No match found"});
+                }
+            } else if constexpr (std::is_same_v<M, wire::CreateRoom>) {
+                if (rooms_.inRoom(from)) {
+                    refuse(from, wire::Refusal::BadState, "already in a room");
+                } else if (!RoomRegistry::validRoomSize(m.maxPlayers)) {
+                    refuse(from, wire::Refusal::BadValue, "a room holds 1 to 255 players");
+                } else {
+                    RealtimeRoom room = rooms_.createRoom(from, from.nickname, from.properties, m.maxPlayers,
+                                                          from.gameVersion);
+                    eng::Log::info(
+                        eng::cat("Rooms: ", from.nickname, " opened ", room.name, " for ", room.maxPlayers));
+                    sendTo(from, wire::Joined{std::move(room)});
+                }
+            }
+        },
+        message);
+}
+
+void RoomServer::strike(RoomConnection& from, const char* why) {
+    if (from.strikes.take(time())) {
+        return;
+    }
+    eng::Log::warning(eng::cat("Rooms: connection ", from.id(), " (", from.nickname, ") closed after ", why));
+    from.closing = true;
+    transport_.close(from.id(), wire::CloseReason::Abuse);
+}
+
+void RoomServer::refuse(RoomConnection& from, wire::Refusal reason, const std::string& message) {
+    sendTo(from, wire::Refused{reason, message});
+}
+
+void RoomServer::sendTo(RoomConnection& to, const wire::ServerMessage& message, RealtimeDelivery delivery) {
+    if (!to.closing) {
+        transport_.send(to.id(), wire::encode(message), delivery);
+    }
+}

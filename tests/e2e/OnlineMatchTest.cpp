@@ -1,0 +1,226 @@
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// A child process with its standard output and error in files.
+class Process {
+  public:
+    Process(const std::vector<std::string>& args, const std::filesystem::path& out,
+            const std::filesystem::path& err) {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> argv;
+        for (const auto& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+            pid_ = 0;
+        }
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~Process() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+    void signal(int number) { kill(pid_, number); }
+    // The exit code, or -1 when it does not end in time (it is killed then) or dies of a signal.
+    int wait(double seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+  private:
+    pid_t pid_ = 0;
+    bool exited_ = false;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A room server on a free port and two headless games that meet through it, each playing its own
+// side with the bot.
+class OnlineMatchTest : public ::testing::Test {
+  protected:
+    static constexpr int kMatchSeconds = 12;
+
+    void SetUp() override {
+        server = std::make_unique<Process>(std::vector<std::string>{BRASSFIELD_ROOMS_BIN, "--port", "0"},
+                                           folder.path() / "rooms.out", folder.path() / "rooms.err");
+        ASSERT_TRUE(server->started());
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (port.empty() && std::chrono::steady_clock::now() < until) {
+            std::string line = readFile(folder.path() / "rooms.out");
+            if (auto colon = line.rfind(':'); colon != std::string::npos && line.back() == '\n') {
+                port = line.substr(colon + 1, line.size() - colon - 2);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_FALSE(port.empty()) << "the room server never said where it listens";
+    }
+
+    std::unique_ptr<Process> game(const std::string& name, int flag, double seconds,
+                                  const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args{BRASSFIELD_GAME_BIN,
+                                      "--headless",
+                                      "--scene",
+                                      "Login-c#",
+                                      "--autoplay",
+                                      "--rooms",
+                                      "127.0.0.1:" + port,
+                                      "--data-dir",
+                                      (folder.path() / name).string(),
+                                      "--seconds",
+                                      std::to_string(seconds),
+                                      "--dump-state",
+                                      (folder.path() / (name + ".json")).string(),
+                                      "--pref",
+                                      "GameMode=3",
+                                      "--pref",
+                                      "IsOnline=1",
+                                      "--pref",
+                                      "OnlineGameTime=" + std::to_string(kMatchSeconds),
+                                      "--pref",
+                                      "PlayerFlag=" + std::to_string(flag),
+                                      "--pref-text",
+                                      "PlayerName=" + name};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return std::make_unique<Process>(args, folder.path() / (name + ".out"),
+                                         folder.path() / (name + ".err"));
+    }
+
+    nlohmann::json dump(const std::string& name) {
+        return nlohmann::json::parse(readFile(folder.path() / (name + ".json")), nullptr, false);
+    }
+    std::string log(const std::string& name) { return readFile(folder.path() / (name + ".err")); }
+
+    // The server stops cleanly on SIGTERM once the games are done.
+    void TearDown() override {
+        if (!server) {
+            return;
+        }
+        server->signal(SIGTERM);
+        EXPECT_EQ(server->wait(10), 0);
+        EXPECT_NE(readFile(folder.path() / "rooms.err").find("Rooms: stopped"), std::string::npos);
+    }
+
+    std::filesystem::path script(const std::string& name, const std::string& text) {
+        auto path = folder.path() / (name + ".script");
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<Process> server;
+    std::string port;
+};
+
+// "Player" on one device is "Opponent" on the other.
+std::vector<std::string> scorersBySide(const nlohmann::json& match, bool server) {
+    std::vector<std::string> sides;
+    for (const auto& goal : match["goals"]) {
+        bool local = goal["by"] == "Player";
+        sides.push_back(local == server ? "side 1" : "side 2");
+    }
+    return sides;
+}
+
+} // namespace
+
+TEST_F(OnlineMatchTest, TwoProcessesPlayAWholeMatchAndAgreeOnTheScore) {
+    auto host = game("Alpha", 3, 40, {"--until-finished"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // so Alpha opens the room
+    auto guest = game("Beta", 7, 40, {"--until-finished"});
+    ASSERT_EQ(host->wait(60), 0) << log("Alpha");
+    ASSERT_EQ(guest->wait(60), 0) << log("Beta");
+
+    auto alpha = dump("Alpha")["match"];
+    auto beta = dump("Beta")["match"];
+    ASSERT_TRUE(alpha["gameIsFinished"]) << log("Alpha");
+    ASSERT_TRUE(beta["gameIsFinished"]) << log("Beta");
+    EXPECT_EQ(alpha["player1Name"], "Alpha");
+    EXPECT_EQ(alpha["player2Name"], "Beta");
+    EXPECT_EQ(beta["player1Name"], "Alpha");
+    EXPECT_EQ(beta["player2Name"], "Beta");
+    // Each keeps the score from its own side.
+    EXPECT_EQ(alpha["playerGoals"], beta["opponentGoals"]);
+    EXPECT_EQ(alpha["opponentGoals"], beta["playerGoals"]);
+    EXPECT_EQ(scorersBySide(alpha, true), scorersBySide(beta, false));
+    EXPECT_EQ(dump("Beta")["prefs"]["Player2Flag"], 3) << "each stores the other's team";
+    EXPECT_EQ(dump("Alpha")["prefs"]["Player2Flag"], 7);
+}
+
+TEST_F(OnlineMatchTest, ARematchHandshakeRestartsBothMatches) {
+    // The host asks for a rematch once the result shows; the guest accepts when it is asked.
+    std::string ask, accept;
+    for (int t = kMatchSeconds + 4; t < kMatchSeconds + 12; ++t) {
+        ask += std::to_string(t) + " tap RematchBtn\n";
+        accept += std::to_string(t) + ".5 tap ConfirmRematchBtn\n";
+    }
+    double seconds = kMatchSeconds + 14;
+    auto host = game("Alpha", 3, seconds, {"--script", script("ask", ask).string()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto guest = game("Beta", 7, seconds, {"--script", script("accept", accept).string()});
+    ASSERT_EQ(host->wait(seconds + 20), 0) << log("Alpha");
+    ASSERT_EQ(guest->wait(seconds + 20), 0) << log("Beta");
+    EXPECT_NE(log("Beta").find("Rematch Request Received"), std::string::npos) << log("Beta");
+    EXPECT_NE(log("Alpha").find("Rematch confirmation received"), std::string::npos) << log("Alpha");
+    // Both set up a second match; whoever stops first ends the other's, so that is not checked.
+    for (const char* name : {"Alpha", "Beta"}) {
+        EXPECT_EQ(dump(name)["scene"], "Game-c#") << name;
+        std::string text = log(name);
+        size_t starts = 0;
+        for (size_t at = text.find("Game time for OnlineMode"); at != std::string::npos;
+             at = text.find("Game time for OnlineMode", at + 1)) {
+            ++starts;
+        }
+        EXPECT_EQ(starts, 2u) << name;
+    }
+}
+
+TEST_F(OnlineMatchTest, KillingOneProcessLeavesTheOtherWithTheLostConnectionResult) {
+    auto host = game("Alpha", 3, 40, {"--until-finished"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto guest = game("Beta", 7, 40);
+    // Both are in the match once the 3 s hand-over is over.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    guest->signal(SIGKILL);
+    guest->wait(5);
+    ASSERT_EQ(host->wait(40), 0) << log("Alpha");
+    auto alpha = dump("Alpha")["match"];
+    EXPECT_TRUE(alpha["gameIsFinished"]);
+    EXPECT_NE(log("Alpha").find("other player disconnected"), std::string::npos) << log("Alpha");
+}
