@@ -181,6 +181,8 @@ Profile dumpedProfile(const nlohmann::json& dump) {
 bool startChild(Child& child) {
     const Setup s = setupOf(child.index);
     std::vector<std::string> args{"--headless",
+                                  "--scene",
+                                  "Game-c#",
                                   "--autoplay",
                                   "--until-finished",
                                   "--data-dir",
