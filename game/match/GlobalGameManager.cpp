@@ -313,7 +313,8 @@ void GlobalGameManager::update() {
 }
 
 void GlobalGameManager::manageGameStatus() {
-    if (isGameReady) {
+    // A shoot-out has no clock: it ends after its last kick.
+    if (isGameReady && !isPenaltyKick) {
         gameTimer -= eng::Time::deltaTime();
         int c = static_cast<int>(std::ceil(gameTimer));
         seconds = c % 60;

@@ -187,6 +187,7 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     void setBallTrail(bool on);
     void walkTeamsBack();
     void walkPenaltySides();
+    void recordPenaltyKick(const std::string& kickedBy, int result);
     void showStatus(int picture);
     void payResult();
     void leagueRule(int rule);

@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/match/BallManager.h"
 #include "game/match/BallTrail.h"
+#include "game/match/PenaltyController.h"
 #include "game/pitch/FormationManager.h"
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/PlayerAI.h"
@@ -68,6 +69,7 @@ eng::Routine GlobalGameManager::postShootSequence(std::string shootBy) {
         round = 1;
     }
     if (isPenaltyKick) {
+        recordPenaltyKick(shootBy, 0);
         setDestinationForPenaltyMode();
         walkPenaltySides();
         setBallTrail(false);
@@ -75,6 +77,14 @@ eng::Routine GlobalGameManager::postShootSequence(std::string shootBy) {
     }
     co_await eng::waitSeconds(0.5f);
     roundTurnManager();
+}
+
+void GlobalGameManager::recordPenaltyKick(const std::string& kickedBy, int result) {
+    if (auto* shootOut = gameObject().getComponent<PenaltyController>()) {
+        shootOut->startRoutine(shootOut->updateResultArray(kickedBy, result));
+    } else {
+        eng::Log::error("A penalty match without its PenaltyController; the kick is not counted");
+    }
 }
 
 void GlobalGameManager::sendPostShootEvent(const std::string& shoot_by) {
@@ -111,6 +121,7 @@ eng::Routine GlobalGameManager::postGoalSequence(std::string goalBy) {
 
     if (isPenaltyKick) {
         setDestinationForPenaltyMode();
+        recordPenaltyKick(goalBy, 1);
         walkPenaltySides();
     } else {
         walkTeamsBack();

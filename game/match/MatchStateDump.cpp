@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/match/GlobalGameManager.h"
+#include "game/match/PenaltyController.h"
 
 #include <string>
 #include <variant>
@@ -75,6 +76,11 @@ nlohmann::json stateDump() {
         match["p1ShootTime"] = shortest(controller->p1ShootTime);
         match["p2ShootTime"] = shortest(controller->p2ShootTime);
         match["remainingTime"] = controller->remainingTime;
+        if (controller->gameObject().getComponent<PenaltyController>()) {
+            match["penaltyRound"] = PenaltyController::penaltyRound;
+            match["p1ResultArray"] = PenaltyController::p1ResultArray;
+            match["p2ResultArray"] = PenaltyController::p2ResultArray;
+        }
     }
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : eng::PlayerPrefs::all()) {

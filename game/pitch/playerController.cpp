@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
+#include "game/match/GoalKeeperController.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
 #include "services/rooms/RealtimeService.h"
@@ -114,8 +115,13 @@ void playerController::update() {
 void playerController::updateSelectionCircle() {
     const std::string& tag = gameObject().tag();
     bool free = !G::goalHappened && canShoot;
-    showSelectionCircle(free &&
-                        ((G::playersTurn && tag == "Player") || (G::opponentsTurn && tag == "Player_2")));
+    bool shown = free && ((G::playersTurn && tag == "Player") || (G::opponentsTurn && tag == "Player_2"));
+    // the player's keeper in a shoot-out shows it may be dragged
+    if (G::isPenaltyKick && tag == "Player" && !G::goalHappened && !canShoot) {
+        auto* keeper = gameObject().getComponent<GoalKeeperController>();
+        shown = shown || (keeper && keeper->isGoalkeeper);
+    }
+    showSelectionCircle(shown);
 }
 
 // ---------------------------------------------------------------- aiming

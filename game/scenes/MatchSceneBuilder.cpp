@@ -6,6 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/match/GlobalGameManager.h"
+#include "game/match/GoalKeeperController.h"
+#include "game/match/PenaltyController.h"
+#include "game/match/PenaltySummaryManager.h"
 #include "game/scenes/AimingBuilder.h"
 #include "game/scenes/BallBuilder.h"
 #include "game/scenes/CommentatorBuilder.h"
@@ -19,6 +22,9 @@
 #include "game/scenes/WeatherBuilder.h"
 #include "game/shell/ButtonRow.h"
 #include "game/shell/CameraResolutionManager.h"
+#include "game/shell/LanguageManager.h"
+
+#include <array>
 
 using eng::GameObject;
 using eng::Vec3;
@@ -62,7 +68,8 @@ struct Hud {
     GameObject* pauseButton;
 };
 
-Hud buildHud() {
+// A shoot-out has no shot clocks.
+Hud buildHud(bool shotClocks) {
     const float top = pitch::touchTop + 1.05f;
     const float z = pitch::hudDepth;
     Hud hud{};
@@ -74,8 +81,10 @@ Hud buildHud() {
                                        eng::TextAnchor::MiddleRight);
     hud.playerTwoName = scenekit::text("PlayerTwoName", {5.2f, top + 0.25f, z}, 0.55f, kWhite, "",
                                        eng::TextAnchor::MiddleLeft);
-    hud.p1TimeBar = timeBar("P1-TimeBar", {-5.4f, top - 0.35f, z}, -1, rgb(80, 200, 255));
-    hud.p2TimeBar = timeBar("P2-TimeBar", {5.4f, top - 0.35f, z}, 1, rgb(255, 110, 90));
+    if (shotClocks) {
+        hud.p1TimeBar = timeBar("P1-TimeBar", {-5.4f, top - 0.35f, z}, -1, rgb(80, 200, 255));
+        hud.p2TimeBar = timeBar("P2-TimeBar", {5.4f, top - 0.35f, z}, 1, rgb(255, 110, 90));
+    }
     hud.ruleText = scenekit::text("RuleText", {0, pitch::touchBottom + 0.8f, z}, 0.5f, kWhite);
     hud.pauseButton = scenekit::button("PauseBtn", {-14.8f, top, z}, {1.3f, 1.1f, 1}, kButton, "II");
     return hud;
@@ -167,6 +176,85 @@ GameObject* goalBanner() {
     return root;
 }
 
+// One light per kick of each side, where the shot clocks stand in a match.
+std::array<GameObject*, PenaltyController::kicksPerSide> kickLights(const std::string& side, float leftX) {
+    std::array<GameObject*, PenaltyController::kicksPerSide> lights{};
+    const float y = pitch::touchTop + 0.7f;
+    for (int i = 0; i < PenaltyController::kicksPerSide; ++i) {
+        const float x = leftX + 1.1f * static_cast<float>(i);
+        scenekit::disc(side + "-KickLightRim", {x, y, pitch::hudDepth + 0.01f}, 0.85f, rgb(0, 0, 0, 0.6f));
+        lights[static_cast<size_t>(i)] =
+            scenekit::disc(eng::cat(side, "-KickLight-", i + 1), {x, y, pitch::hudDepth}, 0.65f, kWhite);
+    }
+    return lights;
+}
+
+// The hint beside the keeper's spot: the player's keeper can be dragged along the line.
+void keeperHint() {
+    auto* arrow = scenekit::object("PenaltyHelperArrow", "PenaltyHelperArrow", {12.3f, -1, -1.2f});
+    const eng::Vec4 hint = rgb(255, 214, 80);
+    scenekit::quad("PenaltyHelperArrow-Shaft", {0, 0, 0}, {0.18f, 4.2f, 1}, hint, arrow);
+    for (float end : {1.0f, -1.0f}) {
+        auto* head =
+            scenekit::quad("PenaltyHelperArrow-Head", {0, end * 2.1f, 0}, {0.7f, 0.7f, 1}, hint, arrow);
+        head->transform().setLocalRotation(eng::Quat::angleAxis(45, {0, 0, 1}));
+    }
+    scenekit::text("PenaltyHelperArrow-Text", {-0.9f, 0, 0}, 0.55f, hint,
+                   LanguageManager::Translate("LANG_PENALTY_DRAG"), eng::TextAnchor::MiddleRight, arrow);
+}
+
+// An experience bar in a parent's space: the returned object's x scale is the filled fraction.
+GameObject* xpBar(GameObject* parent, Vec3 leftEnd, Vec3 size) {
+    scenekit::quad("XpBarFrame", leftEnd + Vec3{size.x / 2, 0, 0.005f}, {size.x * 1.02f, size.y * 1.5f, 1},
+                   rgb(0, 0, 0, 0.6f), parent);
+    auto* area = scenekit::object("XpBarArea", "Untagged", leftEnd, parent);
+    area->transform().setLocalScale({size.x, size.y, 1});
+    auto* bar = scenekit::object("XpBar", "Untagged", {0, 0, 0}, area);
+    scenekit::quad("XpBar-Fill", {0.5f, 0, 0}, {1, 1, 1}, rgb(80, 200, 255), bar);
+    return bar;
+}
+
+// Experience and coins on the result panel, in the panel's unit square.
+void penaltySummary(GameObject* panel) {
+    auto* holder = scenekit::object("PenaltySummary", "Untagged", {0, 0, -0.02f}, panel);
+    holder->addComponent<eng::AudioSource>();
+    auto* summary = holder->addComponent<PenaltySummaryManager>();
+    // the panel is 16 x 10 world units: texts undo its stretch
+    auto label = [holder](const std::string& name, Vec3 at, float size, eng::Vec4 colour,
+                          eng::TextAnchor anchor) {
+        auto* made = scenekit::text(name, at, size, colour, "", anchor, holder);
+        made->transform().setLocalScale({10.0f / 16.0f, 1, 1});
+        return made;
+    };
+    summary->uiXpBar = xpBar(holder, {-0.3f, 0.02f, 0}, {0.42f, 0.03f, 1});
+    summary->uiXpDyn = label("XpDyn", {0.15f, 0.02f, 0}, 0.045f, kWhite, eng::TextAnchor::MiddleLeft);
+    summary->uiXpAwarded =
+        label("XpAwarded", {-0.09f, 0.075f, 0}, 0.045f, rgb(120, 220, 140), eng::TextAnchor::MiddleCenter);
+    summary->uiCoinPrize =
+        label("CoinPrize", {0, -0.07f, 0}, 0.07f, rgb(255, 214, 80), eng::TextAnchor::MiddleCenter);
+    summary->xpSfx = eng::AudioClip::load("xp_rise");
+    summary->coinSfx = eng::AudioClip::load("coin");
+}
+
+void buildShootOut(GameObject& controllerObject, const ResultScreen& result) {
+    auto* shootOut = controllerObject.addComponent<PenaltyController>();
+    // each side's first kick is its leftmost light
+    shootOut->player1Lights = kickLights("P1", -10.0f);
+    shootOut->player2Lights = kickLights("P2", 5.6f);
+    shootOut->resultMat[0].colour = rgb(90, 96, 104);
+    shootOut->resultMat[1].colour = rgb(70, 220, 100);
+    shootOut->resultMat[2].colour = rgb(230, 70, 60);
+    shootOut->playerGoalTrigger = GameObject::findWithTag("playerGoalTrigger");
+    shootOut->opponentGoalTrigger = GameObject::findWithTag("opponentGoalTrigger");
+    for (const char* tag : {"Player", "Player_2", "Opponent"}) {
+        for (auto* unit : GameObject::findGameObjectsWithTag(tag)) {
+            unit->addComponent<GoalKeeperController>();
+        }
+    }
+    keeperHint();
+    penaltySummary(result.gameStatusPlane);
+}
+
 std::vector<std::shared_ptr<eng::AudioClip>> clips(std::initializer_list<const char*> names) {
     std::vector<std::shared_ptr<eng::AudioClip>> loaded;
     for (const char* name : names) {
@@ -181,10 +269,11 @@ void buildMatch(bool penalty) {
     buildCamera();
     screenkit::languageManager();
     screenkit::musicPlayer();
-    buildPitch();
+    buildPitch(penalty ? GoalTriggers::BothInRightGoal : GoalTriggers::OnePerGoal);
     buildSun();
-    Hud hud = buildHud();
-    buildTeams();
+    Hud hud = buildHud(!penalty);
+    // a shoot-out is one kicker against one keeper
+    buildTeams(penalty ? 1 : 5);
     ResultScreen result = buildResultScreen();
 
     buildBall();
@@ -247,8 +336,12 @@ void buildMatch(bool penalty) {
     controller->goalHappenedSfx = clips({"goal_cheer_1", "goal_cheer_2", "goal_cheer_3"});
     controller->crowdChants = clips({"crowd_chant_1", "crowd_chant_2", "crowd_chant_3", "crowd_chant_4"});
     if (penalty) {
-        // the shoot-out has no summary panel
+        // the shoot-out shows its summary on the result panel itself
         result.summaryBtn->setActive(false);
+        // one unit a side has no formation to change
+        p1Formation->setActive(false);
+        p2Formation->setActive(false);
+        buildShootOut(*controllerObject, result);
     }
 }
 

@@ -102,7 +102,20 @@ void borders() {
     }
 }
 
-void goal(float side, const char* triggerTag, eng::Vec4 netColour) {
+// The trigger sits just behind the line so the whole ball is in before it counts.
+void goalTrigger(float side, const char* triggerTag) {
+    const float line = side * pitch::goalLineX;
+    const float back = side * (pitch::goalLineX + kGoalDepth);
+    const float mouthCentre = (pitch::goalMouthLow + pitch::goalMouthHigh) / 2;
+    auto* trigger =
+        scenekit::object(triggerTag, triggerTag, {(line + back) / 2 + side * 0.2f, mouthCentre, -0.5f});
+    auto* volume = trigger->addComponent<eng::BoxCollider>();
+    volume->isTrigger = true;
+    // thin across the camera's view, so a press on a unit standing in the goal reaches the unit
+    volume->size = {kGoalDepth - 0.4f, pitch::goalMouthHigh - pitch::goalMouthLow, 0.05f};
+}
+
+void goal(float side, eng::Vec4 netColour) {
     const float line = side * pitch::goalLineX;
     const float back = side * (pitch::goalLineX + kGoalDepth);
     const float mouthCentre = (pitch::goalMouthLow + pitch::goalMouthHigh) / 2;
@@ -117,14 +130,6 @@ void goal(float side, const char* triggerTag, eng::Vec4 netColour) {
     wall("GoalSide", {(line + back) / 2, pitch::goalMouthLow - t / 2, -0.5f}, {kGoalDepth, t, 1},
          rgb(200, 200, 200));
 
-    // The trigger sits just behind the line so the whole ball is in before it counts.
-    auto* trigger =
-        scenekit::object(triggerTag, triggerTag, {(line + back) / 2 + side * 0.2f, mouthCentre, -0.5f});
-    auto* volume = trigger->addComponent<eng::BoxCollider>();
-    volume->isTrigger = true;
-    // thin across the camera's view, so a press on a unit standing in the goal reaches the unit
-    volume->size = {kGoalDepth - 0.4f, mouth, 0.05f};
-
     for (float y : {pitch::goalMouthLow, pitch::goalMouthHigh}) {
         auto* post = scenekit::disc("GatePost", {line, y, -0.6f}, 2 * kPostRadius, rgb(250, 250, 250));
         post->setTag("gatePost");
@@ -134,12 +139,15 @@ void goal(float side, const char* triggerTag, eng::Vec4 netColour) {
 
 } // namespace
 
-void buildPitch() {
+void buildPitch(GoalTriggers triggers) {
     buildStadium();
     markings();
     borders();
-    goal(-1, "playerGoalTrigger", rgb(160, 190, 230, 0.55f));
-    goal(1, "opponentGoalTrigger", rgb(230, 170, 160, 0.55f));
+    goal(-1, rgb(160, 190, 230, 0.55f));
+    goal(1, rgb(230, 170, 160, 0.55f));
+    // In a shoot-out every kick goes at the right goal; which side it scores for is switched.
+    goalTrigger(triggers == GoalTriggers::OnePerGoal ? -1 : 1, "playerGoalTrigger");
+    goalTrigger(1, "opponentGoalTrigger");
     scenekit::object(
         "PlayerBasketCenter", "PlayerBasketCenter",
         {-pitch::goalLineX - 0.5f, (pitch::goalMouthLow + pitch::goalMouthHigh) / 2, pitch::unitDepth});

@@ -123,12 +123,12 @@ Vec3 formationPlace(int unit, float side) {
 
 } // namespace
 
-void buildTeams() {
+void buildTeams(int unitsPerSide) {
     const auto& flags = flagMaterials();
     const Material& left = flags[kLeftTeam];
     const Material& right = flags[kRightTeam];
     // Every side stands in the first formation; the line-up walks the human sides into theirs.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < unitsPerSide; ++i) {
         wireFlickControl(buildUnit(eng::cat("PlayerUnit-", i + 1), "Player", formationPlace(i, 1), left,
                                    teamLook(kLeftTeam, i), 0),
                          i + 1);

@@ -1,12 +1,16 @@
 #include "game/shell/AutoplayBot.h"
 
 #include "engine/core/Text.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/match/GlobalGameManager.h"
+#include "game/match/GoalKeeperController.h"
 #include "game/pitch/playerController.h"
 #include "game/scenes/PitchLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,7 +71,66 @@ AutoplayBot::Shot AutoplayBot::chooseShot() {
     return best;
 }
 
+float AutoplayBot::keeperTarget(eng::Vec3 ball, eng::Vec3 velocity) {
+    float y = ball.y;
+    if (velocity.x > 0.5f && ball.x < GoalKeeperController::lineX) {
+        y += velocity.y / velocity.x * (GoalKeeperController::lineX - ball.x);
+    }
+    return std::clamp(y, GoalKeeperController::lowestY, GoalKeeperController::highestY);
+}
+
+std::vector<eng::InputEvent> AutoplayBot::keepGoal() {
+    using G = GlobalGameManager;
+    std::vector<eng::InputEvent> events;
+    eng::GameObject* keeper = nullptr;
+    for (auto* unit : eng::GameObject::findGameObjectsWithTag("Player")) {
+        auto* control = unit->getComponent<GoalKeeperController>();
+        auto* collider = unit->getComponent<eng::SphereCollider>();
+        if (control && control->isGoalkeeper && control->canMove && collider && collider->enabled) {
+            keeper = unit;
+        }
+    }
+    eng::GameObject* ball = eng::GameObject::findWithTag("ball");
+    eng::Camera* camera = eng::Camera::main();
+    const bool keeping = keeper && ball && camera && !G::goalHappened && !G::gameIsFinished;
+    if (!keeping) {
+        if (holdingKeeper_) {
+            holdingKeeper_ = false;
+            events.push_back({eng::InputEvent::Type::PointerUp, 0, keeperPointer_, eng::Key::Other});
+        }
+        return events;
+    }
+    const eng::Vec3 onScreen = camera->worldToScreenPoint(keeper->transform().position());
+    if (!holdingKeeper_) {
+        holdingKeeper_ = true;
+        keeperPointer_ = {onScreen.x, onScreen.y};
+        events.push_back({eng::InputEvent::Type::PointerDown, 0, keeperPointer_, eng::Key::Other});
+        return events;
+    }
+    auto* body = ball->getComponent<eng::Rigidbody>();
+    const float target = keeperTarget(ball->transform().position(), body ? body->velocity() : eng::Vec3{});
+    // the keeper's height grows with the pointer's; find the pointer height that puts it there
+    float low = 0, high = static_cast<float>(eng::Screen::height());
+    for (int i = 0; i < 24; ++i) {
+        const float mid = (low + high) / 2;
+        (GoalKeeperController::keeperYForPointer(*camera, {onScreen.x, mid}) < target ? low : high) = mid;
+    }
+    events.push_back(
+        {eng::InputEvent::Type::PointerMove, 0, {onScreen.x, (low + high) / 2}, eng::Key::Other});
+    return events;
+}
+
 std::vector<eng::InputEvent> AutoplayBot::eventsUntil(double now) {
+    if (GlobalGameManager::isPenaltyKick && !GlobalGameManager::playersTurn && now >= busyUntil_) {
+        auto events = drag_.eventsUntil(now);
+        auto keeping = keepGoal();
+        events.insert(events.end(), keeping.begin(), keeping.end());
+        return events;
+    }
+    if (holdingKeeper_) {
+        holdingKeeper_ = false;
+        return {{eng::InputEvent::Type::PointerUp, 0, keeperPointer_, eng::Key::Other}};
+    }
     if (now < busyUntil_) {
         return drag_.eventsUntil(now);
     }

@@ -25,10 +25,17 @@ class AutoplayBot {
     // directly; none when side 1 has no active unit or there is no ball.
     static Shot chooseShot();
 
+    // Where side 1's keeper should stand on its line for the ball as it moves now.
+    static float keeperTarget(eng::Vec3 ball, eng::Vec3 velocity);
+
   private:
     bool mayFlick() const;
+    // In a shoot-out side 1 keeps goal on the other side's kicks: hold the keeper and follow the ball.
+    std::vector<eng::InputEvent> keepGoal();
 
     eng::ScriptedInput drag_;
     double turnSeenAt_ = -1;
     double busyUntil_ = 0;
+    bool holdingKeeper_ = false;
+    eng::Vec2 keeperPointer_{};
 };

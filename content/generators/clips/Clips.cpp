@@ -24,6 +24,7 @@ constexpr ClipRecipe kRecipes[] = {
     {"tap.wav", 0.6f, tap},
     {"card.wav", 0.7f, card},
     {"refusal.wav", 0.7f, refusal},
+    {"xp_rise.wav", 0.6f, xpRise},
     {"goal_banner.wav", 0.8f, goalBanner},
     {"music_menu.wav", 0.6f, musicMenu, true},
     {"music_match_1.wav", 0.6f, musicMatch1, true},

@@ -38,6 +38,7 @@ synth::Signal coin();
 synth::Signal tap();
 synth::Signal card();
 synth::Signal refusal();
+synth::Signal xpRise();
 synth::Signal goalBanner();
 // Music, made to loop
 synth::Signal musicMenu();

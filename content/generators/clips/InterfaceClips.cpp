@@ -140,6 +140,16 @@ Signal refusal() {
     return reverberate(out, kRoom);
 }
 
+Signal xpRise() {
+    // Chimes climbing a major scale while the experience bar fills (about 2 s).
+    const float scale[] = {523.25f, 587.33f, 659.26f, 698.46f, 783.99f, 880.0f, 987.77f, 1046.5f};
+    Signal out;
+    for (int n = 0; n < 8; ++n) {
+        mixInto(out, chime(scale[n], 0.12f, 0.4f), 0.22f * static_cast<float>(n), 0.5f + 0.06f * n);
+    }
+    return reverberate(out, kRoom);
+}
+
 Signal goalBanner() {
     Random rng(405);
     // A rising major arpeggio that lands on a held chord, two players slightly apart in tune.

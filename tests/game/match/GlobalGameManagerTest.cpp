@@ -202,7 +202,9 @@ TEST_F(GlobalGameManagerTest, PenaltySceneShowsNinetyMinutesAndNeverEndsByTime) 
     auto& controller = load("Penalty-c#");
     EXPECT_TRUE(G::isPenaltyKick);
     const float barBefore = controller.p1TimeBarCurrentScale;
+    const float timerBefore = G::gameTimer;
     seconds(75);
+    EXPECT_FLOAT_EQ(G::gameTimer, timerBefore) << "no clock runs behind the shown 90 : 00";
     EXPECT_FALSE(G::gameIsFinished);
     EXPECT_EQ(controller.remainingTime, "90 : 00");
     EXPECT_EQ(textOf(controller.timeText), "90 : 00");

@@ -66,6 +66,24 @@ TEST_F(GameApplicationTest, HeadlessRunDumpsTheStateAndSavesTheLastFrame) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG") << "a bare file name lands in the data folder";
 }
 
+TEST_F(GameApplicationTest, AutoplayShootOutEndsAfterTenKicksWithTheResultOfTheGoals) {
+    const auto dump = folder_ / "state.json";
+    for (const char* seed : {"1", "2", "3", "4", "5"}) {
+        SCOPED_TRACE(seed);
+        ASSERT_EQ(run({"--seed", seed, "--scene", "Penalty-c#", "--autoplay", "--until-finished", "--seconds",
+                       "400", "--dump-state", dump.string()}),
+                  0);
+        std::ifstream in(dump);
+        const auto match = nlohmann::json::parse(in)["match"];
+        ASSERT_TRUE(match["gameIsFinished"].get<bool>());
+        const int mine = match["playerGoals"], theirs = match["opponentGoals"];
+        EXPECT_EQ(match["penaltyRound"], 11);
+        EXPECT_EQ(match["p1ResultArray"].size(), 5u);
+        EXPECT_EQ(match["p2ResultArray"].size(), 5u);
+        EXPECT_EQ(match["matchResult"], mine > theirs ? 1 : mine < theirs ? 0 : 2);
+    }
+}
+
 TEST_F(GameApplicationTest, BadInputStopsBeforeTheRunWithAClearCode) {
     EXPECT_EQ(run({"--scene", "NoSuchScene"}), 2);
     std::ofstream(folder_ / "bad.txt") << "1 wiggle\n";
