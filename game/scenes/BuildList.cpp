@@ -5,6 +5,7 @@
 #include "game/scenes/MatchSceneBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
+#include "game/scenes/TournamentBuilder.h"
 
 #include <map>
 
@@ -25,7 +26,7 @@ void registerScenes() {
     const std::map<std::string, eng::SceneManager::Builder> builders{
         {"Config-c#", buildConfigScene},    {"Game-c#", buildGameScene},
         {"Penalty-c#", buildPenaltyScene},  {"Options", buildOptionsScene},
-        {"MoreGames", buildMoreGamesScene},
+        {"MoreGames", buildMoreGamesScene}, {"Tournament-c#", buildTournamentScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);

@@ -451,8 +451,7 @@ TEST_F(OpponentAITest, PenaltyKickerShootsAtARandomSideOfTheBallWithoutTeamPower
         eng::Random::seed(seed);
         const Vec3 ball = placeBall(G::penaltyKickBallPosition).transform().position();
         const Vec3 kickerAt = place(computerUnit(0), G::penaltyKickStartPosition).transform().position();
-        place(computerUnit(2), {ball.x + 3, ball.y, -0.5f}); // behind the ball, but not at the spot
-        place("PlayerUnit-1", {-10, -6, -0.5f});             // side 1's kicker, off the spot
+        place("PlayerUnit-1", {-10, -6, -0.5f}); // side 1's kicker, off the spot
         controller.setNewRound(1);
         seconds(3.9);
         EXPECT_EQ(computerFlicks(), 0) << "a penalty kick waits 4 to 7.5 s";

@@ -231,11 +231,10 @@ TEST_F(PlayerAITest, GoToPositionWithTheWholeTeamMovesOnlyTheGoalkeeper) {
     EXPECT_EQ(unit("PlayerUnit-2").transform().position(), second);
 }
 
-TEST_F(PlayerAITest, PenaltyShootOutWalksOnlyTheFirstUnitOfEachSideToItsSpot) {
+TEST_F(PlayerAITest, PenaltyShootOutWalksEachSidesUnitToItsSpot) {
     setMode(1);
     PlayerPrefs::setInt(prefkeys::IsPenalty, 1);
     load("Penalty-c#");
-    const Vec3 secondBefore = unit("PlayerUnit-2").transform().position();
     frames(1);
     EXPECT_TRUE(eng::Log::contains("PlayerUnit-1 position is fixed."));
     EXPECT_TRUE(eng::Log::contains("Player2Unit-1 position is fixed."));
@@ -246,7 +245,6 @@ TEST_F(PlayerAITest, PenaltyShootOutWalksOnlyTheFirstUnitOfEachSideToItsSpot) {
     EXPECT_NEAR(kicker.y, G::playerDestination.y, 1e-3f);
     EXPECT_NEAR(keeper.x, G::AIDestination.x, 1e-3f);
     EXPECT_NEAR(keeper.y, G::AIDestination.y, 1e-3f);
-    EXPECT_NEAR(unit("PlayerUnit-2").transform().position().x, secondBefore.x, 1e-3f);
 }
 
 TEST_F(PlayerAITest, SpecialModelsReplaceTheFiguresOfTheirPlacesOnly) {

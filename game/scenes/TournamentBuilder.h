@@ -1,0 +1,8 @@
+#pragma once
+
+namespace scenes {
+
+// "Tournament-c#": the eight-team bracket with its start and exit buttons.
+void buildTournamentScene();
+
+} // namespace scenes
