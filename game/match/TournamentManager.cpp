@@ -25,6 +25,26 @@ int coinToss() {
     return eng::Random::value() >= 0.5f ? 1 : 0;
 }
 
+using KeyOf = std::string (*)(int);
+
+// Match k of a round is entrant 2k against 2k + 1; result 1 means the first won. The player's match
+// is always match 0; the others are tossed, once: a stored round is only shown again.
+template <size_t Matches> std::array<int, Matches> settleRound(KeyOf results, KeyOf winners, KeyOf entrants) {
+    if (!PlayerPrefs::hasKey(winners(0))) {
+        PlayerPrefs::setInt(results(0), PlayerPrefs::getInt(prefkeys::TorunamentMatchResult));
+        for (int k = 1; k < static_cast<int>(Matches); ++k) {
+            PlayerPrefs::setInt(results(k), coinToss());
+        }
+    }
+    std::array<int, Matches> won{};
+    for (int k = 0; k < static_cast<int>(Matches); ++k) {
+        const bool first = PlayerPrefs::getInt(results(k)) == 1;
+        won[static_cast<size_t>(k)] = PlayerPrefs::getInt(entrants(first ? 2 * k : 2 * k + 1));
+        PlayerPrefs::setInt(winners(k), won[static_cast<size_t>(k)]);
+    }
+    return won;
+}
+
 bool playerWonLast() {
     return PlayerPrefs::getInt(prefkeys::TorunamentMatchResult) == 1;
 }
@@ -65,37 +85,11 @@ std::array<int, 8> TournamentManager::setUpLevelA() {
 }
 
 std::array<int, 4> TournamentManager::settleLevelA() {
-    if (!PlayerPrefs::hasKey(prefkeys::winnersLevelA(0))) {
-        PlayerPrefs::setInt(prefkeys::matchResultsLevelA(0),
-                            PlayerPrefs::getInt(prefkeys::TorunamentMatchResult));
-        for (int k = 1; k < 4; ++k) {
-            PlayerPrefs::setInt(prefkeys::matchResultsLevelA(k), coinToss());
-        }
-    }
-    std::array<int, 4> winners{};
-    for (int k = 0; k < 4; ++k) {
-        const bool first = PlayerPrefs::getInt(prefkeys::matchResultsLevelA(k)) == 1;
-        winners[static_cast<size_t>(k)] =
-            PlayerPrefs::getInt(prefkeys::tournamentTeams(first ? 2 * k : 2 * k + 1));
-        PlayerPrefs::setInt(prefkeys::winnersLevelA(k), winners[static_cast<size_t>(k)]);
-    }
-    return winners;
+    return settleRound<4>(prefkeys::matchResultsLevelA, prefkeys::winnersLevelA, prefkeys::tournamentTeams);
 }
 
 std::array<int, 2> TournamentManager::settleLevelB() {
-    if (!PlayerPrefs::hasKey(prefkeys::winnersLevelB(0))) {
-        PlayerPrefs::setInt(prefkeys::matchResultsLevelB(0),
-                            PlayerPrefs::getInt(prefkeys::TorunamentMatchResult));
-        PlayerPrefs::setInt(prefkeys::matchResultsLevelB(1), coinToss());
-    }
-    std::array<int, 2> winners{};
-    for (int k = 0; k < 2; ++k) {
-        const bool first = PlayerPrefs::getInt(prefkeys::matchResultsLevelB(k)) == 1;
-        winners[static_cast<size_t>(k)] =
-            PlayerPrefs::getInt(prefkeys::winnersLevelA(first ? 2 * k : 2 * k + 1));
-        PlayerPrefs::setInt(prefkeys::winnersLevelB(k), winners[static_cast<size_t>(k)]);
-    }
-    return winners;
+    return settleRound<2>(prefkeys::matchResultsLevelB, prefkeys::winnersLevelB, prefkeys::winnersLevelA);
 }
 
 void TournamentManager::resetTournamentSettings() {
