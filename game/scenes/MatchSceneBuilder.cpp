@@ -18,6 +18,7 @@
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ScreenKit.h"
+#include "game/scenes/SummaryPanelBuilder.h"
 #include "game/scenes/TeamBuilder.h"
 #include "game/scenes/WeatherBuilder.h"
 #include "game/shell/ButtonRow.h"
@@ -104,12 +105,13 @@ struct ResultScreen {
     GameObject* teamUpgradeButtonUI;
 };
 
-ResultScreen buildResultScreen() {
+// `panelX`: where the panel stands across the screen (the match leaves room for its summary).
+ResultScreen buildResultScreen(float panelX) {
     namespace palette = screenkit::palette;
     const float z = -3;
     ResultScreen screen{};
     // the panel's own object is unscaled, so its buttons and texts are laid out in world units
-    screen.gameStatusPlane = scenekit::object("GameStatusPlane", "Untagged", {0, 0, z});
+    screen.gameStatusPlane = scenekit::object("GameStatusPlane", "Untagged", {panelX, 0, z});
     auto* panel = screen.gameStatusPlane;
     screenkit::card("GameStatusPlane", {0, 0, 0}, {16, 10, 1}, panel);
     screen.statusTextureObject = scenekit::object("StatusTexture", "Untagged", {0, 2.2f, -0.01f}, panel);
@@ -137,7 +139,7 @@ ResultScreen buildResultScreen() {
     row->spacing = 3.8f;
     row->rowStep = 1.45f;
     screen.continueTournamentBtn = screenkit::button({.name = "ContinueTournamentBtn",
-                                                      .position = {0, -6.3f, z - 0.1f},
+                                                      .position = {panelX, -6.3f, z - 0.1f},
                                                       .size = {7.5f, 1.3f, 1},
                                                       .colour = palette::go,
                                                       .label = "Continue Tournament",
@@ -274,7 +276,8 @@ void buildMatch(bool penalty) {
     Hud hud = buildHud(!penalty);
     // a shoot-out is one kicker against one keeper
     buildTeams(penalty ? 1 : 5);
-    ResultScreen result = buildResultScreen();
+    constexpr float kSummaryGap = 17.2f; // the summary panel's centre, right of the result panel's
+    ResultScreen result = buildResultScreen(penalty ? 0 : -kSummaryGap / 2);
 
     buildBall();
     buildCommentator();
@@ -335,7 +338,9 @@ void buildMatch(bool penalty) {
     controller->finishWistle = eng::AudioClip::load("whistle_finish");
     controller->goalHappenedSfx = clips({"goal_cheer_1", "goal_cheer_2", "goal_cheer_3"});
     controller->crowdChants = clips({"crowd_chant_1", "crowd_chant_2", "crowd_chant_3", "crowd_chant_4"});
-    if (penalty) {
+    if (!penalty) {
+        buildGameSummary(result.gameStatusPlane, kSummaryGap);
+    } else {
         // the shoot-out shows its summary on the result panel itself
         result.summaryBtn->setActive(false);
         // one unit a side has no formation to change

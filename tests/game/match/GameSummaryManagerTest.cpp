@@ -1,0 +1,133 @@
+#include "engine/core/ServiceQueue.h"
+#include "game/progression/PrefKeys.h"
+#include "tests/support/ScreenFixture.h"
+
+#include <sstream>
+
+using eng::PlayerPrefs;
+using G = GlobalGameManager;
+
+class GameSummaryManagerTest : public ScreenFixture {
+  protected:
+    // A match against the computer that ends `mine` to `theirs` now.
+    GlobalGameManager& finish(int mine, int theirs) {
+        auto& controller = load();
+        quietComputer();
+        frames(1);
+        G::playerGoals = mine;
+        G::opponentGoals = theirs;
+        G::gameIsFinished = true;
+        controller.manageGameFinishState();
+        frames(2); // the panel starts, then fills in after its first wait
+        return controller;
+    }
+
+    static float barScale() { return eng::GameObject::find("SummaryXpBar")->transform().localScale().x; }
+
+    // The split of the pack drawn for the reward, from its log line.
+    static eng::Vec3 drawnPack() {
+        for (const std::string& line : eng::Log::lines()) {
+            const auto at = line.find("generateRandomToken: ");
+            if (at != std::string::npos) {
+                std::istringstream in(line.substr(at + 21));
+                float p = 0, t = 0, a = 0;
+                char comma = 0;
+                in >> p >> comma >> t >> comma >> a;
+                return {p, t, a};
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(GameSummaryManagerTest, WinAtTheFirstLevelFillsTheBarFromEmptyAndCountsTheCoins) {
+    struct Case {
+        bool tournament;
+        const char* xp;
+        const char* coins;
+    };
+    for (const Case& c : {Case{false, "(+350)", "+15"}, Case{true, "(+500)", "+40"}}) {
+        SCOPED_TRACE(c.tournament);
+        PlayerPrefs::deleteAll();
+        PlayerPrefs::setInt(prefkeys::IsTournament, c.tournament ? 1 : 0);
+        finish(2, 1);
+        ASSERT_EQ(G::matchResult, 1);
+        EXPECT_EQ(textOf("SummaryP1Goals"), "2");
+        EXPECT_EQ(textOf("SummaryP2Goals"), "1");
+        EXPECT_EQ(textOf("SummaryXpAwarded"), c.xp);
+        EXPECT_FLOAT_EQ(barScale(), 0) << "at the first level the bar starts empty";
+        seconds(1.8); // 0.75 s, then half of the 2 s fill
+        EXPECT_GT(barScale(), 0.05f);
+        EXPECT_LT(barScale(), 0.3f);
+        seconds(4.5);
+        const float expected = c.tournament ? 0.5f : 0.35f; // a tournament win is worth 500
+        EXPECT_NEAR(barScale(), expected, 1e-4);
+        EXPECT_EQ(textOf("SummaryCoinPrize"), c.coins);
+        EXPECT_FALSE(eng::GameObject::find("SummaryCardReward")) << "no packs outside leagues and online";
+    }
+}
+
+TEST_F(GameSummaryManagerTest, LeagueWinPaysItsPacksBeforeTheyAreShown) {
+    PlayerPrefs::setInt(prefkeys::IsLeague, 1);
+    PlayerPrefs::setInt(prefkeys::LeagueRuleID, 6); // two packs of type 1, prize 800
+    PlayerPrefs::setInt(prefkeys::LeagueTime, 120);
+    PlayerPrefs::setInt(prefkeys::PlayerPowerToken, 10);
+    finish(1, 0);
+    frames(2);
+    const eng::Vec3 pack = drawnPack();
+    EXPECT_EQ(pack.x + pack.y + pack.z, 50);
+    const int power = 10 + 2 * static_cast<int>(pack.x);
+    EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerPowerToken), power) << "stored before any animation";
+    EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerTimeToken), 2 * static_cast<int>(pack.y));
+    EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerAimToken), 2 * static_cast<int>(pack.z));
+    seconds(8);
+    EXPECT_EQ(textOf("SummaryCardAmount"), "(x2)");
+    EXPECT_EQ(textOf("SummaryToken-Power-Amount"), eng::cat("+", 2 * static_cast<int>(pack.x)));
+    EXPECT_EQ(textOf("SummaryCoinPrize"), "+815");
+    EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerPowerToken), power) << "paid once";
+    EXPECT_EQ(
+        eng::Log::count("updateCloudData: no back-end is configured; the profile is kept on this device"),
+        1u);
+}
+
+TEST_F(GameSummaryManagerTest, LossShowsTheOnlineFeeAndTwoPlayersSeeOnlyTheStatistics) {
+    finish(0, 1);
+    seconds(0.5);
+    EXPECT_EQ(textOf("SummaryCoinPrize"), "-50");
+    EXPECT_EQ(textOf("SummaryXpAwarded"), "(+0)");
+
+    PlayerPrefs::setInt(prefkeys::GameMode, 1);
+    finish(3, 3);
+    seconds(0.5);
+    EXPECT_EQ(textOf("SummaryP2Goals"), "3");
+    EXPECT_FALSE(eng::GameObject::find("SummaryXpPrize"));
+}
+
+TEST_F(GameSummaryManagerTest, OnlineWinHandsOutOnePackAndShowsTheRoomsCounts) {
+    auto& realtime = goOnline();
+    PlayerPrefs::setInt(prefkeys::GameMode, 3);
+    PlayerPrefs::setInt(prefkeys::IsOnline, 1);
+    realtime.createRoom(2);
+    eng::ServiceQueue::drain();
+    realtime.remote().setNickname("Bea");
+    ASSERT_TRUE(realtime.remote().joinRandomRoom());
+    eng::ServiceQueue::drain();
+    auto& controller = load();
+    frames(1);
+    realtime.setRoomProperties(
+        {{"serverShootCount", RealtimeValue(int32_t{7})}, {"clientPassCount", RealtimeValue(int32_t{4})}});
+    eng::ServiceQueue::drain();
+    G::playerGoals = 2;
+    G::gameIsFinished = true;
+    controller.manageGameFinishState();
+    seconds(7.5);
+    EXPECT_TRUE(eng::Log::contains("server Shoots : 7"));
+    EXPECT_EQ(textOf("SummaryP1-Shoots"), "7");
+    EXPECT_EQ(textOf("SummaryP2-Passes"), "4");
+    EXPECT_EQ(textOf("SummaryP2-Shoots"), "0") << "a missing property leaves the text as placed";
+    EXPECT_EQ(textOf("SummaryCardAmount"), "(x1)");
+    EXPECT_EQ(textOf("SummaryCoinPrize"), "+45");
+    const eng::Vec3 pack = drawnPack();
+    EXPECT_EQ(pack.x + pack.y + pack.z, 15);
+    EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerPowerToken), static_cast<int>(pack.x));
+}
