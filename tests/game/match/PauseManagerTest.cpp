@@ -241,8 +241,7 @@ TEST_F(PauseManagerTest, ResultPanelButtonsOpenTheirScenes) {
     frames(1);
     finishMatch(2, 0);
     tap("ContinueTournamentBtn");
-    EXPECT_TRUE(eng::Log::contains(notInBuildList("Tournament-c#")));
-    EXPECT_EQ(eng::SceneManager::activeSceneName(), "Game-c#");
+    EXPECT_EQ(eng::SceneManager::activeSceneName(), "Tournament-c#");
 
     // an ordinary match offers the upgrade screen for the player's team, and a restart
     PlayerPrefs::setInt(prefkeys::IsTournament, 0);
