@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/ConfigSceneBuilder.h"
+#include "game/scenes/LeagueSelectionBuilder.h"
 #include "game/scenes/MatchSceneBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
@@ -27,6 +28,7 @@ void registerScenes() {
         {"Config-c#", buildConfigScene},    {"Game-c#", buildGameScene},
         {"Penalty-c#", buildPenaltyScene},  {"Options", buildOptionsScene},
         {"MoreGames", buildMoreGamesScene}, {"Tournament-c#", buildTournamentScene},
+        {"LeagueSelection", buildLeagueSelectionScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);

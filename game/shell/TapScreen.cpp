@@ -87,7 +87,8 @@ eng::Routine TapScreen::openAfterStart(float seconds) {
 }
 
 void TapScreen::update() {
-    if (style_.dispatch != TapDispatch::OwnCollider && (canTap() || style_.close == GateClose::Never)) {
+    if (style_.dispatch != TapDispatch::OwnCollider && (canTap() || style_.close == GateClose::Never) &&
+        tapsReadable()) {
         startRoutine(tapManager());
     }
     screenUpdate();

@@ -66,6 +66,8 @@ class TapScreen : public eng::Behaviour {
     void onButton(const std::string& key, TapButton button);
     virtual void screenStart() {}
     virtual void screenUpdate() {}
+    // Whether this frame's taps are read at all, beside the gate (a moving strip reads none).
+    virtual bool tapsReadable() const { return true; }
 
   private:
     struct Hit {
