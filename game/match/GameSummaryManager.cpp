@@ -13,7 +13,7 @@
 #include "game/progression/CloudSave.h"
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
-#include "game/progression/Wallet.h"
+#include "game/progression/StoredCounter.h"
 #include "game/shell/LanguageManager.h"
 #include "services/rooms/RealtimeService.h"
 
@@ -166,9 +166,9 @@ GameSummaryManager::Reward GameSummaryManager::payReward(int type, int packs) {
     Reward reward{type, packs, static_cast<int>(pack.x * static_cast<float>(packs)),
                   static_cast<int>(pack.y * static_cast<float>(packs)),
                   static_cast<int>(pack.z * static_cast<float>(packs))};
-    Wallet::grant(prefkeys::PlayerPowerToken, reward.power);
-    Wallet::grant(prefkeys::PlayerTimeToken, reward.time);
-    Wallet::grant(prefkeys::PlayerAimToken, reward.aim);
+    StoredCounter::add(prefkeys::PlayerPowerToken, reward.power);
+    StoredCounter::add(prefkeys::PlayerTimeToken, reward.time);
+    StoredCounter::add(prefkeys::PlayerAimToken, reward.aim);
     CloudSave::saveProfile();
     return reward;
 }

@@ -10,7 +10,7 @@
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/progression/PrefKeys.h"
-#include "game/progression/Wallet.h"
+#include "game/progression/StoredCounter.h"
 #include "game/shell/LanguageManager.h"
 
 #include <algorithm>
@@ -224,7 +224,7 @@ void TournamentManager::showLevelD() {
         showFlag(LevelDTeams[0], PlayerPrefs::getInt(prefkeys::winnersLevelB(1)));
         setStartText("LANG_TOUR_BTN_EXIT");
         // the runner-up's prize comes with every visit until the exit is taken
-        Wallet::grant(prefkeys::PlayerMoney, GlobalGameManager::cupWinPrize);
+        StoredCounter::add(prefkeys::PlayerMoney, GlobalGameManager::cupWinPrize);
     }
     if (btnExit) {
         btnExit->setActive(false);
@@ -264,8 +264,8 @@ void TournamentManager::startTapped() {
              PlayerPrefs::getInt(prefkeys::winnersLevelB(1)));
         break;
     default:
-        Wallet::grant(prefkeys::PlayerMoney, cupPrize);
-        Wallet::grant(prefkeys::PlayerTournamentCup, 1);
+        StoredCounter::add(prefkeys::PlayerMoney, cupPrize);
+        StoredCounter::add(prefkeys::PlayerTournamentCup, 1);
         resetTournamentSettings();
         eng::SceneManager::loadScene("Menu-c#");
         break;

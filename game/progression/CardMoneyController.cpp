@@ -10,7 +10,7 @@
 #include "game/progression/CardPackOpening.h"
 #include "game/progression/CloudSave.h"
 #include "game/progression/PrefKeys.h"
-#include "game/progression/Wallet.h"
+#include "game/progression/StoredCounter.h"
 
 using eng::PlayerPrefs;
 
@@ -26,8 +26,8 @@ void setText(eng::GameObject* object, const std::string& text) {
 
 void CardMoneyController::awake() {
     for (int pack = 0; pack < CardManager::cards; ++pack) {
-        onButton(eng::cat("cardPack_", pack + 1), TapButton{.action = [this, pack] { packTapped(pack); },
-                                                             .animate = false});
+        onButton(eng::cat("cardPack_", pack + 1),
+                 TapButton{.action = [this, pack] { packTapped(pack); }, .animate = false});
     }
     onButton("DoneButton", TapButton{.sound = tapSfx, .delay = 0.5f, .action = [this] {
                                          runMoneyAnim = true;
@@ -48,7 +48,7 @@ void CardMoneyController::screenStart() {
     cardContents = {};
     ppt = npt = ptt = ntt = pat = nat = 0;
     oldMoney = newMoney = 0;
-    availableMoney = PlayerPrefs::getInt(prefkeys::PlayerMoney);
+    availableMoney = StoredCounter::read(prefkeys::PlayerMoney);
     setText(playerMoney, eng::cat(availableMoney));
     if (CardEnvelopPanel) {
         CardEnvelopPanel->setActive(false);
@@ -56,7 +56,8 @@ void CardMoneyController::screenStart() {
     for (int pack = 0; pack < CardManager::cards; ++pack) {
         setText(cardPriceLabel[static_cast<size_t>(pack)],
                 eng::cat(static_cast<int>(CardManager::getCardPackSettings(pack).x)));
-        setText(cardAmountLabel[static_cast<size_t>(pack)], eng::cat("(x", CardManager::getCardPackAmount(pack), ")"));
+        setText(cardAmountLabel[static_cast<size_t>(pack)],
+                eng::cat("(x", CardManager::getCardPackAmount(pack), ")"));
     }
     playerPowerToken = PlayerPrefs::getInt(prefkeys::PlayerPowerToken);
     playerTimeToken = PlayerPrefs::getInt(prefkeys::PlayerTimeToken);
@@ -79,8 +80,8 @@ void CardMoneyController::screenUpdate() {
 void CardMoneyController::packTapped(int pack) {
     const int price = static_cast<int>(CardManager::getCardPackSettings(pack).x);
     eng::GameObject* button = eng::GameObject::find(eng::cat("cardPack_", pack + 1));
-    availableMoney = PlayerPrefs::getInt(prefkeys::PlayerMoney);
-    const std::optional<Wallet::Change> paid = Wallet::pay(prefkeys::PlayerMoney, price);
+    availableMoney = StoredCounter::read(prefkeys::PlayerMoney);
+    const bool paid = StoredCounter::spend(prefkeys::PlayerMoney, price);
     if (button) {
         startRoutine(animateButton(button));
     }
@@ -89,21 +90,18 @@ void CardMoneyController::packTapped(int pack) {
         return;
     }
     playSfx(coinsCheckout);
-    oldMoney = paid->before;
-    newMoney = paid->after;
+    oldMoney = availableMoney;
+    newMoney = StoredCounter::read(prefkeys::PlayerMoney);
     availableMoney = newMoney;
     // The tokens are drawn and stored with the coins, so leaving during the show loses nothing.
     cardContents = CardManager::getCardPackTokens(pack);
-    const Wallet::Change power = Wallet::grant(prefkeys::PlayerPowerToken, static_cast<int>(cardContents.x));
-    const Wallet::Change time = Wallet::grant(prefkeys::PlayerTimeToken, static_cast<int>(cardContents.y));
-    const Wallet::Change aim = Wallet::grant(prefkeys::PlayerAimToken, static_cast<int>(cardContents.z));
+    oldPowerTokens = StoredCounter::read(prefkeys::PlayerPowerToken);
+    oldTimeTokens = StoredCounter::read(prefkeys::PlayerTimeToken);
+    oldAimTokens = StoredCounter::read(prefkeys::PlayerAimToken);
+    newPowerTokens = StoredCounter::add(prefkeys::PlayerPowerToken, static_cast<int>(cardContents.x));
+    newTimeTokens = StoredCounter::add(prefkeys::PlayerTimeToken, static_cast<int>(cardContents.y));
+    newAimTokens = StoredCounter::add(prefkeys::PlayerAimToken, static_cast<int>(cardContents.z));
     CloudSave::saveProfile();
-    oldPowerTokens = power.before;
-    oldTimeTokens = time.before;
-    oldAimTokens = aim.before;
-    newPowerTokens = power.after;
-    newTimeTokens = time.after;
-    newAimTokens = aim.after;
     startRoutine(openPack(pack));
 }
 

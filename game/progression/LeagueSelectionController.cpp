@@ -11,7 +11,7 @@
 #include "game/progression/LeagueItemProperties.h"
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
-#include "game/progression/Wallet.h"
+#include "game/progression/StoredCounter.h"
 #include "game/shell/LanguageManager.h"
 
 #include <cmath>
@@ -51,7 +51,7 @@ void LeagueSelectionController::screenStart() {
     canSlide = true;
     isSliding = false;
     leagueButtonHolder = eng::GameObject::findWithTag("LeagueButtonHolder");
-    availableMoney = PlayerPrefs::getInt(prefkeys::PlayerMoney);
+    availableMoney = StoredCounter::read(prefkeys::PlayerMoney);
     if (coinText) {
         coinText->text = eng::cat(availableMoney);
     }
@@ -159,9 +159,8 @@ void LeagueSelectionController::leagueTapped() {
 
 eng::Routine LeagueSelectionController::enterLeague(LeagueItemProperties& league) {
     const int fee = league.leagueEntryfee;
-    const std::optional<Wallet::Change> paid =
-        canPay(availableMoney, fee) ? Wallet::pay(prefkeys::PlayerMoney, fee) : std::nullopt;
-    if (!paid) {
+    const int before = StoredCounter::read(prefkeys::PlayerMoney);
+    if (!canPay(availableMoney, fee) || !StoredCounter::spend(prefkeys::PlayerMoney, fee)) {
         playSfx(notEnoughMoney);
         if (playerMoney) {
             startRoutine(animateButton(playerMoney));
@@ -170,8 +169,8 @@ eng::Routine LeagueSelectionController::enterLeague(LeagueItemProperties& league
     }
     closeGate();
     startRoutine(animateButton(&league.gameObject()));
-    pm = paid->before;
-    nm = paid->after;
+    pm = before;
+    nm = before - fee;
     startRoutine(animateCoin(pm, nm));
     availableMoney = nm;
     const int id = league.leagueID;

@@ -6,6 +6,7 @@
 #include "game/scenes/MatchSceneBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
+#include "game/scenes/ShopCardBuilder.h"
 #include "game/scenes/TournamentBuilder.h"
 
 #include <map>
@@ -29,6 +30,7 @@ void registerScenes() {
         {"Penalty-c#", buildPenaltyScene},  {"Options", buildOptionsScene},
         {"MoreGames", buildMoreGamesScene}, {"Tournament-c#", buildTournamentScene},
         {"LeagueSelection", buildLeagueSelectionScene},
+        {"ShopCard", buildShopCardScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);
