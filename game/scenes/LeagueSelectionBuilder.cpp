@@ -53,8 +53,13 @@ GameObject* leagueCard() {
                    palette::edge, content);
     card->leagueBgGo = scenekit::quad("LeagueCard-Background", {0, 0, 0.02f}, {kCardWidth, kCardHeight, 1},
                                       palette::panel, content);
-    card->leagueLogoGo = scenekit::disc("LeagueCard-Logo", {-3, 0.9f, 0}, 2.2f, palette::title, content);
-    scenekit::disc("LeagueCard-LogoRing", {-3, 0.9f, 0.01f}, 2.5f, rgb(20, 24, 30, 0.7f), content);
+    // the league's trophy: its bowl takes the league's colour
+    scenekit::disc("LeagueCard-LogoRing", {-3, 0.75f, 0.01f}, 2.7f, rgb(20, 24, 30, 0.7f), content);
+    card->leagueLogoGo = scenekit::disc("LeagueCard-Logo", {-3, 1.05f, 0}, 1.5f, palette::title, content);
+    const eng::Vec4 metal = rgb(250, 246, 230, 0.85f);
+    scenekit::quad("LeagueCard-LogoRim", {-3, 1.75f, -0.01f}, {1.7f, 0.22f, 1}, metal, content);
+    scenekit::quad("LeagueCard-LogoStem", {-3, 0.2f, -0.01f}, {0.3f, 0.6f, 1}, metal, content);
+    scenekit::quad("LeagueCard-LogoBase", {-3, -0.15f, -0.01f}, {1.1f, 0.25f, 1}, metal, content);
 
     auto label = [content](const std::string& name, Vec3 at, float size, const std::string& shown,
                            const char* key, eng::Vec4 colour, TextAnchor anchor) {
@@ -96,8 +101,8 @@ void buildLeagueSelectionScene() {
     // the coin balance, top right
     scenekit::disc("CoinIcon", {9.4f, 6.6f, -0.1f}, 0.9f, palette::title);
     scenekit::disc("CoinIcon-Inner", {9.4f, 6.6f, -0.11f}, 0.6f, rgb(230, 170, 40));
-    auto* money =
-        scenekit::text("PlayerMoney", {10.1f, 6.6f, -0.1f}, 0.75f, palette::text, "0", TextAnchor::MiddleLeft);
+    auto* money = scenekit::text("PlayerMoney", {10.1f, 6.6f, -0.1f}, 0.75f, palette::text, "0",
+                                 TextAnchor::MiddleLeft);
 
     screenkit::button({.name = "Btn-Back",
                        .position = {-11.6f, 6.6f, -0.2f},

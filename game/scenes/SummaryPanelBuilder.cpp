@@ -77,11 +77,11 @@ void buildGameSummary(GameObject* resultPanel, float offsetX) {
     }
 
     // the league rule that was met
-    summary->uiRuleHolder = scenekit::quad("SummaryRuleHolder", {0, -1.85f, -0.01f}, {14, 0.7f, 1},
+    summary->uiRuleHolder = scenekit::quad("SummaryRuleHolder", {0, -1.75f, -0.01f}, {14, 0.6f, 1},
                                            rgb(46, 160, 90, 0.9f), holder);
     summary->uiRuleBeatText = scenekit::text("SummaryRuleText", {0, 0, -0.01f}, 0.5f, palette::text, "",
                                              TextAnchor::MiddleCenter, summary->uiRuleHolder);
-    summary->uiRuleBeatText->transform().setLocalScale({1 / 14.0f, 1 / 0.7f, 1});
+    summary->uiRuleBeatText->transform().setLocalScale({1 / 14.0f, 1 / 0.6f, 1});
 
     // experience and coins
     summary->uiXpPrizeHolder = scenekit::object("SummaryXpPrize", "Untagged", {0, 0, 0}, holder);
@@ -94,7 +94,7 @@ void buildGameSummary(GameObject* resultPanel, float offsetX) {
     summary->uiXpBar = scenekit::object("SummaryXpBar", "Untagged", {0, 0, 0}, area);
     scenekit::quad("SummaryXpBar-Fill", {0.5f, 0, 0}, {1, 1, 1}, rgb(80, 200, 255), summary->uiXpBar);
     summary->uiXpDyn = value("SummaryXpDyn", {0.9f, -2.9f, 0}, 0.42f, xp, TextAnchor::MiddleLeft);
-    summary->uiXpAwarded = value("SummaryXpAwarded", {-2.6f, -2.25f, 0}, 0.42f, xp, TextAnchor::MiddleCenter,
+    summary->uiXpAwarded = value("SummaryXpAwarded", {-2.6f, -2.38f, 0}, 0.36f, xp, TextAnchor::MiddleCenter,
                                  rgb(120, 220, 140));
     screenkit::label("SummaryCoinLabel", {-7.4f, -3.9f, 0}, 0.5f, "Coin Prize:", "LANG_GAME_SUM_PRIZE",
                      palette::text, TextAnchor::MiddleLeft, xp);
