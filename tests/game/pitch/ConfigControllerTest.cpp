@@ -192,8 +192,9 @@ TEST_F(ConfigControllerTest, StartLeadsWhereTheModeGoes) {
     eng::Log::clear();
     PlayerPrefs::setInt(prefkeys::IsTournament, 1);
     PlayerPrefs::setInt(prefkeys::TorunamentLevel, 1);
-    open();
-    EXPECT_TRUE(eng::Log::contains(notInBuildList("Tournament-c#")));
+    EXPECT_TRUE(eng::SceneManager::loadNow("Config-c#"));
+    frames(1); // the set-up screen hands over to the bracket at once
+    EXPECT_EQ(eng::SceneManager::activeSceneName(), "Tournament-c#");
 
     // the back key leaves for the menu
     PlayerPrefs::deleteAll();
