@@ -221,19 +221,17 @@ void penaltySummary(GameObject* panel) {
     auto* holder = scenekit::object("PenaltySummary", "Untagged", {0, 0, -0.02f}, panel);
     holder->addComponent<eng::AudioSource>();
     auto* summary = holder->addComponent<PenaltySummaryManager>();
-    // the panel is 16 x 10 world units: texts undo its stretch
     auto label = [holder](const std::string& name, Vec3 at, float size, eng::Vec4 colour,
                           eng::TextAnchor anchor) {
-        auto* made = scenekit::text(name, at, size, colour, "", anchor, holder);
-        made->transform().setLocalScale({10.0f / 16.0f, 1, 1});
-        return made;
+        return scenekit::text(name, at, size, colour, "", anchor, holder);
     };
-    summary->uiXpBar = xpBar(holder, {-0.3f, 0.02f, 0}, {0.42f, 0.03f, 1});
-    summary->uiXpDyn = label("XpDyn", {0.15f, 0.02f, 0}, 0.045f, kWhite, eng::TextAnchor::MiddleLeft);
+    // between the result and the buttons, in the panel's world units
+    summary->uiXpBar = xpBar(holder, {-4.8f, 0.3f, 0}, {6.7f, 0.32f, 1});
+    summary->uiXpDyn = label("XpDyn", {2.4f, 0.3f, 0}, 0.45f, kWhite, eng::TextAnchor::MiddleLeft);
     summary->uiXpAwarded =
-        label("XpAwarded", {-0.09f, 0.075f, 0}, 0.045f, rgb(120, 220, 140), eng::TextAnchor::MiddleCenter);
+        label("XpAwarded", {-1.45f, 0.85f, 0}, 0.42f, rgb(120, 220, 140), eng::TextAnchor::MiddleCenter);
     summary->uiCoinPrize =
-        label("CoinPrize", {0, -0.07f, 0}, 0.07f, rgb(255, 214, 80), eng::TextAnchor::MiddleCenter);
+        label("CoinPrize", {0, -0.75f, 0}, 0.7f, rgb(255, 214, 80), eng::TextAnchor::MiddleCenter);
     summary->xpSfx = eng::AudioClip::load("xp_rise");
     summary->coinSfx = eng::AudioClip::load("coin");
 }
