@@ -1,13 +1,13 @@
 #include "engine/core/ServiceQueue.h"
 #include "game/progression/PrefKeys.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/CareerFixture.h"
 
 #include <sstream>
 
 using eng::PlayerPrefs;
 using G = GlobalGameManager;
 
-class GameSummaryManagerTest : public ScreenFixture {
+class GameSummaryManagerTest : public CareerFixture {
   protected:
     // A match against the computer that ends `mine` to `theirs` now.
     GlobalGameManager& finish(int mine, int theirs) {

@@ -1,7 +1,7 @@
 #include "game/match/TournamentManager.h"
 #include "engine/core/Random.h"
 #include "game/progression/PrefKeys.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/CareerFixture.h"
 
 #include <algorithm>
 #include <set>
@@ -9,7 +9,7 @@
 using eng::PlayerPrefs;
 using T = TournamentManager;
 
-class TournamentManagerTest : public ScreenFixture {
+class TournamentManagerTest : public CareerFixture {
   protected:
     void openBracket() {
         ASSERT_TRUE(eng::SceneManager::loadNow("Tournament-c#"));

@@ -1,10 +1,10 @@
 #include "game/progression/CardMoneyController.h"
 #include "game/progression/PrefKeys.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/CareerFixture.h"
 
 using eng::PlayerPrefs;
 
-class CardMoneyControllerTest : public ScreenFixture {
+class CardMoneyControllerTest : public CareerFixture {
   protected:
     void open(int coins) {
         PlayerPrefs::setInt(prefkeys::PlayerMoney, coins);

@@ -1,12 +1,12 @@
 #include "game/progression/LeagueSelectionController.h"
 #include "game/progression/LeagueItemProperties.h"
 #include "game/progression/PrefKeys.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/CareerFixture.h"
 
 using eng::PlayerPrefs;
 using L = LeagueSelectionController;
 
-class LeagueSelectionControllerTest : public ScreenFixture {
+class LeagueSelectionControllerTest : public CareerFixture {
   protected:
     void open(int coins) {
         PlayerPrefs::setInt(prefkeys::PlayerMoney, coins);
