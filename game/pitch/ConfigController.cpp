@@ -343,8 +343,11 @@ void ConfigController::setStartButton(bool enabled) {
     if (!startButton) {
         return;
     }
-    if (auto* collider = startButton->getComponent<eng::Collider>()) {
-        collider->enabled = enabled;
+    if (!startCollider_) {
+        startCollider_ = startButton->getComponent<eng::Collider>();
+    }
+    if (startCollider_) {
+        startCollider_->enabled = enabled;
     }
     if (enabled != startShownEnabled_) {
         startShownEnabled_ = enabled;

@@ -9,6 +9,7 @@
 
 namespace eng {
 class AudioClip;
+class Collider;
 class GameObject;
 class TextMesh;
 } // namespace eng
@@ -118,4 +119,5 @@ class ConfigController : public TapScreen {
     eng::Routine loadAfterStart();
 
     bool startShownEnabled_ = true;
+    eng::Collider* startCollider_ = nullptr;
 };

@@ -3,16 +3,22 @@
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 
+void UnitShadow::awake() {
+    renderer_ = gameObject().getComponent<eng::MeshRenderer>();
+}
+
 void UnitShadow::lateUpdate() {
-    auto* renderer = gameObject().getComponent<eng::MeshRenderer>();
-    if (!renderer || !sun || !caster) {
+    if (!renderer_ || !sun || !caster) {
         return;
     }
-    renderer->enabled = sun->shadows != eng::LightShadows::None;
-    if (!renderer->enabled) {
+    renderer_->enabled = sun->shadows != eng::LightShadows::None;
+    if (!renderer_->enabled) {
         return;
     }
-    renderer->material = sun->shadows == eng::LightShadows::Soft ? soft : hard;
+    if (sun->shadows != shown_) {
+        shown_ = sun->shadows;
+        renderer_->material = shown_ == eng::LightShadows::Soft ? soft : hard;
+    }
     // the sun shines along its forward axis, down onto the pitch (+z); a steeper sun, a shorter shadow
     eng::Vec3 along = sun->transform().forward();
     float down = std::max(along.z, 0.2f);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Behaviour.h"
 
 namespace eng {
-class Light;
 class GameObject;
-} // namespace eng
+}
 
 // The shadow a piece casts on the pitch under the sun: it lies away from the sun by the piece's
 // height, follows the piece without turning with it, is soft or hard as the sun's shadows are, and
@@ -21,5 +21,10 @@ class UnitShadow : public eng::Behaviour {
     eng::Material hard;      // looks of the shadow for each kind of shadows
     eng::Material soft;
 
+    void awake() override;
     void lateUpdate() override;
+
+  private:
+    eng::MeshRenderer* renderer_ = nullptr;
+    eng::LightShadows shown_ = eng::LightShadows::Hard; // the look the renderer carries
 };
