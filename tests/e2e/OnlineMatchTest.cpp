@@ -215,8 +215,14 @@ TEST_F(OnlineMatchTest, KillingOneProcessLeavesTheOtherWithTheLostConnectionResu
     auto host = game("Alpha", 3, 40, {"--until-finished"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto guest = game("Beta", 7, 40);
-    // Both are in the match once the 3 s hand-over is over.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    // Killed only once both are in the match (a loaded machine can take long to get there).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (log("Alpha").find("Game time for OnlineMode") == std::string::npos ||
+            log("Beta").find("Game time for OnlineMode") == std::string::npos)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     guest->signal(SIGKILL);
     guest->wait(5);
     ASSERT_EQ(host->wait(40), 0) << log("Alpha");
