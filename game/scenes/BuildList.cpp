@@ -6,7 +6,9 @@
 #include "game/scenes/MatchSceneBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
+#include "game/scenes/ShopBuilder.h"
 #include "game/scenes/ShopCardBuilder.h"
+#include "game/scenes/TeamUpgradeBuilder.h"
 #include "game/scenes/TournamentBuilder.h"
 
 #include <map>
@@ -26,11 +28,19 @@ const std::vector<BuildEntry>& buildList() {
 
 void registerScenes() {
     const std::map<std::string, eng::SceneManager::Builder> builders{
-        {"Config-c#", buildConfigScene},    {"Game-c#", buildGameScene},
-        {"Penalty-c#", buildPenaltyScene},  {"Options", buildOptionsScene},
-        {"MoreGames", buildMoreGamesScene}, {"Tournament-c#", buildTournamentScene},
+        {"Config-c#", buildConfigScene},
+        {"Game-c#", buildGameScene},
+        {"Penalty-c#", buildPenaltyScene},
+        {"Options", buildOptionsScene},
+        {"MoreGames", buildMoreGamesScene},
+        {"Tournament-c#", buildTournamentScene},
         {"LeagueSelection", buildLeagueSelectionScene},
         {"ShopCard", buildShopCardScene},
+        {"Shop-c#", buildShopScene},
+        {"ShopTeam-c#", buildShopTeamScene},
+        {"ShopFormation-c#", buildShopFormationScene},
+        {"ShopStadium-c#", buildShopStadiumScene},
+        {"TeamUpgrade", buildTeamUpgradeScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);
