@@ -61,11 +61,11 @@ void buildTeamUpgradeScene() {
         {"Aim", "LANG_AIM", "Btn-AimUp", rgb(120, 220, 110), &c->aimBar, &c->aimBarUp, &c->aimPrice,
          &c->playerAimTokenUI, &c->aimLevelUI, &c->aimPriceTokenUI, &c->aimUpBtn},
     };
-    constexpr float kBarLeft = -4.5f, kBarLength = 12;
+    constexpr float kBarLeft = -3, kBarLength = 11;
     for (int k = 0; k < 3; ++k) {
         const Row& row = rows[k];
         const float y = 4 - 4.4f * static_cast<float>(k);
-        screenkit::card(eng::cat("SkillCard-", row.name), {5.2f, y, 0.5f}, {24, 3.9f, 1});
+        screenkit::card(eng::cat("SkillCard-", row.name), {6.4f, y, 0.5f}, {21.6f, 3.9f, 1});
         screenkit::label(eng::cat("Skill-", row.name), {kBarLeft, y + 1.1f, 0}, 0.6f, row.name, row.key,
                          row.colour, TextAnchor::MiddleLeft);
         *row.level =
