@@ -28,8 +28,9 @@ constexpr float kButtonWidth = 6.2f, kButtonHeight = 12.5f;
 // The strip runs at y = -4; a button's content rises above it so the strip fills the screen.
 constexpr float kLift = 4.6f;
 
-// The coin balance at the top right and the back button at the top left.
-GameObject* header(const std::string& title, const char* titleKey, const std::string& backTag) {
+} // namespace
+
+GameObject* shopHeader(const std::string& title, const char* titleKey, const std::string& backTag) {
     screenkit::screenBasics();
     screenkit::title("ShopTitle", {0, 8.6f, 0}, 1.2f, title, titleKey);
     screenkit::button({.name = "Btn-Back",
@@ -43,6 +44,8 @@ GameObject* header(const std::string& title, const char* titleKey, const std::st
     return scenekit::text("PlayerMoney", {12.3f, 8.6f, -0.1f}, 0.9f, palette::text, "0",
                           TextAnchor::MiddleLeft);
 }
+
+namespace {
 
 std::vector<eng::Material> stateLooks() {
     std::vector<eng::Material> looks(2);
@@ -124,7 +127,7 @@ GameObject* stadiumButton() {
 
 // What the three item shops share: header, strip and controller object.
 template <typename Shop> Shop* itemShop(const char* objectName, const std::string& title, const char* key) {
-    GameObject* money = header(title, key, "Btn-Back");
+    GameObject* money = shopHeader(title, key, "Btn-Back");
     scenekit::object("ShopButtonHolder", "shopButtonHolder", {0, 0, 0});
     auto* controllerObject = scenekit::object(objectName, "Untagged", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();
@@ -140,7 +143,7 @@ template <typename Shop> Shop* itemShop(const char* objectName, const std::strin
 } // namespace
 
 void buildShopScene() {
-    GameObject* money = header("Shop", "LANG_SHOP", "Untagged");
+    GameObject* money = shopHeader("Shop", "LANG_SHOP", "Untagged");
     auto* controllerObject = scenekit::object("ShopManager", "Untagged", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();
     auto* hub = controllerObject->addComponent<ShopManager>();

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/scenes/ScreenKit.h"
 #include "game/scenes/ScreenPictures.h"
+#include "game/scenes/ShopBuilder.h"
 #include "game/shop/TeamUpgradeController.h"
 
 using eng::GameObject;
@@ -17,21 +18,11 @@ namespace palette = screenkit::palette;
 namespace scenes {
 
 void buildTeamUpgradeScene() {
-    screenkit::screenBasics();
-    screenkit::title("UpgradeTitle", {0, 8.6f, 0}, 1.2f, "Upgrade", "LANG_UPGRADE_LABEL");
-    screenkit::button({.name = "Btn-Back",
-                       .position = {-14.6f, 8.6f, -0.2f},
-                       .size = {4, 1.3f, 1},
-                       .colour = palette::stop,
-                       .label = "Back"});
-
+    GameObject* money = shopHeader("Upgrade", "LANG_UPGRADE_LABEL", "Untagged");
     auto* controllerObject = scenekit::object("TeamUpgradeController", "Untagged", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();
     auto* c = controllerObject->addComponent<TeamUpgradeController>();
-    scenekit::disc("CoinIcon", {11.4f, 8.6f, -0.1f}, 1.1f, palette::title);
-    scenekit::disc("CoinIcon-Inner", {11.4f, 8.6f, -0.11f}, 0.75f, rgb(230, 170, 40));
-    c->playerMoneyUI =
-        scenekit::text("PlayerMoney", {12.3f, 8.6f, -0.1f}, 0.9f, palette::text, "0", TextAnchor::MiddleLeft);
+    c->playerMoneyUI = money;
 
     screenkit::card("TeamCard", {-11, -0.5f, 0.5f}, {9, 13, 1});
     scenekit::quad("TeamFlag-Frame", {-11, 1.5f, 0.1f}, {7.2f, 4.9f, 1}, palette::edge);
