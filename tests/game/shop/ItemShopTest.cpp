@@ -6,13 +6,13 @@
 #include "game/shop/FormationItemProperties.h"
 #include "game/shop/ShopButton.h"
 #include "game/shop/StadiumItemProperties.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/CareerFixture.h"
 
 #include <string>
 
 using eng::PlayerPrefs;
 
-class ItemShopTest : public ScreenFixture {
+class ItemShopTest : public CareerFixture {
   protected:
     void open(const std::string& scene, int coins) {
         PlayerPrefs::setInt(prefkeys::PlayerMoney, coins);

@@ -1,11 +1,11 @@
 #include "game/shop/TeamUpgradeController.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/CareerFixture.h"
 
 using eng::PlayerPrefs;
 
-class TeamUpgradeControllerTest : public ScreenFixture {
+class TeamUpgradeControllerTest : public CareerFixture {
   protected:
     void open(int team, int coins, int tokens) {
         PlayerPrefs::setInt(prefkeys::TeamIdToUpgrade, team);
