@@ -8,8 +8,10 @@
 #include "game/scenes/MenuBuilder.h"
 #include "game/scenes/MoreGamesBuilder.h"
 #include "game/scenes/OptionsBuilder.h"
+#include "game/scenes/ShopBuilder.h"
 #include "game/scenes/ShopCardBuilder.h"
 #include "game/scenes/StartupBuilder.h"
+#include "game/scenes/TeamUpgradeBuilder.h"
 #include "game/scenes/TournamentBuilder.h"
 
 #include <map>
@@ -41,6 +43,11 @@ void registerScenes() {
         {"ShopCard", buildShopCardScene},
         {"Login-c#", buildLoginScene},
         {"MatchMaking_tpl", buildMatchMakingScene},
+        {"Shop-c#", buildShopScene},
+        {"ShopTeam-c#", buildShopTeamScene},
+        {"ShopFormation-c#", buildShopFormationScene},
+        {"ShopStadium-c#", buildShopStadiumScene},
+        {"TeamUpgrade", buildTeamUpgradeScene},
     };
     for (const auto& entry : buildList()) {
         auto builder = builders.find(entry.name);

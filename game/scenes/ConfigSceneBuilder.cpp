@@ -12,6 +12,7 @@
 #include "game/progression/TeamsManager.h"
 #include "game/scenes/IconArt.h"
 #include "game/scenes/ScreenKit.h"
+#include "game/scenes/ScreenPictures.h"
 #include "game/scenes/StadiumBuilder.h"
 #include "game/shell/Fader.h"
 
@@ -31,36 +32,6 @@ constexpr Vec4 kTrack = rgb(8, 12, 20, 0.9f);
 constexpr Vec4 kPill = rgb(30, 42, 60, 0.95f);
 constexpr Vec4 kFrame = rgb(255, 200, 40);
 const Vec4 kBars[] = {rgb(240, 90, 70), rgb(80, 190, 255), rgb(120, 220, 110)};
-
-// Flags and stadium pictures are painted the first time they are shown.
-const std::vector<eng::Material>& flagPictures() {
-    static const std::vector<eng::Material> made = [] {
-        std::vector<eng::Material> all;
-        for (int id = 0; id < TeamsManager::teams; ++id) {
-            eng::Material material;
-            material.texture = std::make_shared<eng::Texture>([id] { return TeamArt::flag(id, 150, 100); },
-                                                              eng::cat("config-flag-", id));
-            all.push_back(material);
-        }
-        return all;
-    }();
-    return made;
-}
-
-const std::vector<eng::Material>& stadiumPictures() {
-    static const std::vector<eng::Material> made = [] {
-        std::vector<eng::Material> all;
-        for (int id = 0; id < StadiumManager::stadiums; ++id) {
-            eng::Material material;
-            material.texture = std::make_shared<eng::Texture>(
-                [id] { return StadiumArt::preview(id, matchPitchFrame(), 200, 120); },
-                eng::cat("stadium-preview-", id));
-            all.push_back(material);
-        }
-        return all;
-    }();
-    return made;
-}
 
 // The backdrop of the loading plane: deep night blue, lighter towards the middle.
 std::shared_ptr<eng::Texture> loadingPicture() {
@@ -234,7 +205,7 @@ void buildConfigScene() {
     c->p2CategorySel = two.categorySel;
     c->timeSel = timeSel;
     c->fieldSelecion = fieldSel;
-    c->availableTeams = flagPictures();
+    c->availableTeams = screenpictures::flagPictures();
     c->availableTimes = {"1 Min", "3 Min", "5 Min"};
     c->p1Team = one.team;
     c->p1TeamLock = one.teamLock;
@@ -251,7 +222,7 @@ void buildConfigScene() {
     c->p1FormationLabel = one.formationLabel;
     c->p2FormationLabel = two.formationLabel;
     c->gameTimeLabel = timeLabel->getComponent<eng::TextMesh>();
-    c->availableSoccerFields = stadiumPictures();
+    c->availableSoccerFields = screenpictures::stadiumPictures();
     c->soccerFieldUI = fieldUi;
     c->soccerFieldLock = fieldLock;
     c->p1CategoryLabel = one.categoryLabel;

@@ -1,7 +1,12 @@
 #include "game/scenes/ScreenPictures.h"
 
 #include "engine/core/Image.h"
+#include "engine/core/Text.h"
 #include "engine/render/Texture.h"
+#include "game/pitch/StadiumManager.h"
+#include "game/pitch/TeamArt.h"
+#include "game/progression/TeamsManager.h"
+#include "game/scenes/StadiumBuilder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -82,6 +87,35 @@ std::shared_ptr<eng::Texture> choiceLook(bool chosen) {
                                                     return d < 3.5f ? Rgb{255, 255, 255} : Rgb{46, 160, 90};
                                                 }),
                                           "choice-on");
+}
+
+const std::vector<eng::Material>& flagPictures() {
+    static const std::vector<eng::Material> made = [] {
+        std::vector<eng::Material> all;
+        for (int id = 0; id < TeamsManager::teams; ++id) {
+            eng::Material material;
+            material.texture = std::make_shared<eng::Texture>([id] { return TeamArt::flag(id, 150, 100); },
+                                                              eng::cat("config-flag-", id));
+            all.push_back(material);
+        }
+        return all;
+    }();
+    return made;
+}
+
+const std::vector<eng::Material>& stadiumPictures() {
+    static const std::vector<eng::Material> made = [] {
+        std::vector<eng::Material> all;
+        for (int id = 0; id < StadiumManager::stadiums; ++id) {
+            eng::Material material;
+            material.texture = std::make_shared<eng::Texture>(
+                [id] { return StadiumArt::preview(id, scenes::matchPitchFrame(), 200, 120); },
+                eng::cat("stadium-preview-", id));
+            all.push_back(material);
+        }
+        return all;
+    }();
+    return made;
 }
 
 } // namespace screenpictures

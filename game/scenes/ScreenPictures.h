@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/render/Renderer.h"
+
 #include <memory>
+#include <vector>
 
 namespace eng {
 class Texture;
@@ -13,5 +16,9 @@ namespace screenpictures {
 std::shared_ptr<eng::Texture> languageFlag(int languageIndex);
 // The two looks of a choice button: chosen (a green face with a tick) or not (a plain dim face).
 std::shared_ptr<eng::Texture> choiceLook(bool chosen);
+
+// Every team's flag and every stadium's preview, by id; painted the first time they are shown.
+const std::vector<eng::Material>& flagPictures();
+const std::vector<eng::Material>& stadiumPictures();
 
 } // namespace screenpictures

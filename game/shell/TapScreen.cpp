@@ -123,6 +123,7 @@ eng::Routine TapScreen::tapManager() {
     }
     // A copy: the action may register or drop buttons, or leave the scene.
     TapButton button = *hit->button;
+    tapped_ = hit->object;
     dispatch(*hit->object, button);
     co_await act(std::move(button));
 }

@@ -68,6 +68,9 @@ class TapScreen : public eng::Behaviour {
     virtual void screenUpdate() {}
     // Whether this frame's taps are read at all, beside the gate (a moving strip reads none).
     virtual bool tapsReadable() const { return true; }
+    // The object the tap being dispatched hit, for screens whose buttons share a tag; valid in an
+    // action without delay.
+    eng::GameObject* tappedObject() const { return tapped_; }
 
   private:
     struct Hit {
@@ -86,6 +89,7 @@ class TapScreen : public eng::Behaviour {
     bool ownGate_ = true;
     bool* gate_;
     std::map<std::string, TapButton> buttons_;
+    eng::GameObject* tapped_ = nullptr;
     eng::AudioSource* source_ = nullptr;
 };
 

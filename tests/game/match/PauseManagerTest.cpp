@@ -255,12 +255,14 @@ TEST_F(PauseManagerTest, ResultPanelButtonsOpenTheirScenes) {
     frames(1);
     finishMatch(0, 1);
     tap("TeamUpgradeButton");
-    EXPECT_TRUE(eng::Log::contains(notInBuildList("TeamUpgrade")));
-    EXPECT_EQ(pause().previousLevelName, "Game-c#");
+    EXPECT_EQ(eng::SceneManager::activeSceneName(), "TeamUpgrade");
     EXPECT_EQ(PlayerPrefs::getString(prefkeys::PreviousLevelName), "Game-c#");
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::TeamIdToUpgrade), 7);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1) << "leaving without a pause keeps the time running";
 
+    load();
+    frames(1);
+    finishMatch(0, 1);
     loadedScenes_.clear();
     tap("RestartBtn");
     EXPECT_EQ(loadedScenes_, std::vector<std::string>{"Game-c#"});

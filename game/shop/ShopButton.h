@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Behaviour.h"
+
+#include <vector>
+
+namespace eng {
+class GameObject;
+}
+
+// What every item shop button shares: whether it is owned, its catalogue index and price, and the
+// labels and looks that show them. The shop fills the fields; the button dresses itself on its
+// first frame.
+class ShopButton : public eng::Behaviour {
+  public:
+    int isInUse = 0; // 0 for sale, 1 owned; also the index into stateMat
+    int itemIndex = 0;
+    int itemPrice = 0;
+    eng::GameObject* priceUI = nullptr;
+    eng::GameObject* buyLabelUI = nullptr;
+    eng::GameObject* coinIcon = nullptr;
+    std::vector<eng::Material> stateMat;
+    eng::GameObject* face = nullptr; // what wears stateMat; the button itself when unset
+
+    void start() override;
+
+  protected:
+    // Hides the price and its coin (an owned or free entry shows neither).
+    void hidePrice();
+};
+
+namespace shoptext {
+void set(eng::GameObject* object, const std::string& text);
+void show(eng::GameObject* object, bool shown);
+} // namespace shoptext
