@@ -119,16 +119,16 @@ int main() {
     // the same match in this process and in the game's, compared by their dumps
     const InProcess reference = playInProcess(folder / "reference");
     fs::create_directories(data);
-    runGame({"--headless", "--autoplay", "--until-finished", "--data-dir", data, "--seed", kSeed,
-             "--dump-state", (folder / "dump.json").string()});
+    runGame({"--headless", "--scene", "Game-c#", "--autoplay", "--until-finished", "--data-dir", data,
+             "--seed", kSeed, "--dump-state", (folder / "dump.json").string()});
     const bool sameMatch = readFile(folder / "dump.json") == reference.dump;
 
     std::vector<double> matchWall, matchCpu, frameCpu, loadCpu, startup;
     for (int i = 0; i < kRepeats; ++i) {
         fs::remove_all(data);
         fs::create_directories(data);
-        Cost match =
-            runGame({"--headless", "--autoplay", "--until-finished", "--data-dir", data, "--seed", kSeed});
+        Cost match = runGame({"--headless", "--scene", "Game-c#", "--autoplay", "--until-finished",
+                              "--data-dir", data, "--seed", kSeed});
         matchWall.push_back(match.wall);
         matchCpu.push_back(match.cpu);
         frameCpu.push_back(runGame({"--headless", "--seconds", "0.0334", "--data-dir", data}).cpu);

@@ -24,9 +24,10 @@ bool killedMatch(const std::filesystem::path& game, const std::filesystem::path&
                  int millis) {
     const std::string dir = folder.string();
     const std::string seedText = std::to_string(seed);
-    const char* argv[] = {game.c_str(), "--headless",       "--data-dir", dir.c_str(),
-                          "--autoplay", "--until-finished", "--pref",     "GameTime=0",
-                          "--seed",     seedText.c_str(),   nullptr};
+    const char* argv[] = {game.c_str(), "--headless", "--scene",    "Game-c#",
+                          "--data-dir", dir.c_str(),  "--autoplay", "--until-finished",
+                          "--pref",     "GameTime=0", "--seed",     seedText.c_str(),
+                          nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
