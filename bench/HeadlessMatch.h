@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/scenes/BuildList.h"
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,14 @@
 extern char** environ;
 
 namespace bench {
+
+// An empty profile in a folder of its own under the temporary folder, open for the run.
+inline void freshProfile(const std::string& folderName) {
+    const auto folder = std::filesystem::temp_directory_path() / folderName;
+    std::filesystem::create_directories(folder);
+    eng::PlayerPrefs::open(folder / "prefs.sqlite");
+    eng::PlayerPrefs::deleteAll();
+}
 
 // Builds the match scene with this physics, as the game does (the stored language sets the voice's timing).
 inline void startMatch(eng::Engine& engine, std::unique_ptr<eng::PhysicsWorld> physics) {

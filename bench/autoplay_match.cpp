@@ -1,5 +1,6 @@
 // How many times faster than real time a headless match runs with the bot playing side 1, next to
 // bare physics stepping of the same scene's bodies for the same match time, measured in one run.
+#include "bench/HeadlessMatch.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -23,13 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 void freshMatch(eng::Engine& engine) {
     eng::Log::setEcho(false);
-    auto folder = std::filesystem::temp_directory_path() / "brassfield-bench";
-    std::filesystem::create_directories(folder);
-    eng::PlayerPrefs::open(folder / "prefs.sqlite");
-    eng::PlayerPrefs::deleteAll();
-    engine.setPhysics(std::make_unique<eng::Box2DWorld>());
-    scenes::registerScenes();
-    eng::SceneManager::loadNow("Game-c#");
+    bench::freshProfile("brassfield-bench");
+    bench::startMatch(engine, std::make_unique<eng::Box2DWorld>());
 }
 
 void BM_AutoplayMatch(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // How long the hard computer thinks before a flick (it rehearses every candidate in a copy of the
 // physics, all in one frame), next to one frame of the same match.
+#include "bench/HeadlessMatch.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Box2DWorld.h"
@@ -20,13 +21,8 @@ namespace {
 // A match at kick-off with the opening walks over and the computer side quiet.
 void kickOff(eng::Engine& engine) {
     eng::Log::setEcho(false);
-    auto folder = std::filesystem::temp_directory_path() / "brassfield-bench-hard";
-    std::filesystem::create_directories(folder);
-    eng::PlayerPrefs::open(folder / "prefs.sqlite");
-    eng::PlayerPrefs::deleteAll();
-    engine.setPhysics(std::make_unique<eng::Box2DWorld>());
-    scenes::registerScenes();
-    eng::SceneManager::loadNow("Game-c#");
+    bench::freshProfile("brassfield-bench-hard");
+    bench::startMatch(engine, std::make_unique<eng::Box2DWorld>());
     eng::GameObject::findWithTag("opponentAI")->setActive(false);
     for (int i = 0; i < 40; ++i) {
         engine.runFrame(1.0f / 30.0f);
