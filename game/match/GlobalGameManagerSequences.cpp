@@ -18,25 +18,16 @@
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/PlayerAI.h"
 #include "game/pitch/playerController.h"
+#include "game/progression/CloudSave.h"
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/StoredCounter.h"
 #include "game/progression/XpManager.h"
-#include "game/shell/BackendManager.h"
-#include "game/shell/BackendRequester.h"
 #include "services/rooms/RealtimeService.h"
 
 using eng::PlayerPrefs;
 
 namespace {
-
-// The match has no reaction to the upload's outcome; the requester logs it, and the device keeps
-// the values for the next upload if it fails.
-void saveToCloud() {
-    if (BackendManager::GetInstanse().isLoggedIn) {
-        BackendRequester::updateCloudData(nullptr);
-    }
-}
 
 void setActive(eng::GameObject* object, bool active) {
     if (object) {
@@ -256,7 +247,7 @@ void GlobalGameManager::manageGameFinishState() {
             eng::Log::info("Player 2 is the winner!!");
             showStatus(3);
         }
-        saveToCloud();
+        CloudSave::saveProfile();
         return;
     }
     if (isOnline) {
@@ -268,7 +259,7 @@ void GlobalGameManager::manageGameFinishState() {
         setActive(newOnlineMatchBtn, true);
     }
     payResult();
-    saveToCloud();
+    CloudSave::saveProfile();
 }
 
 void GlobalGameManager::payResult() {

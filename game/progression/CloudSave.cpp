@@ -1,8 +1,10 @@
 #include "game/progression/CloudSave.h"
 
-#include "engine/core/Log.h"
+#include "game/shell/BackendManager.h"
+#include "game/shell/BackendRequester.h"
 
 void CloudSave::saveProfile() {
-    // The back-end client is not part of this build yet; the profile stays in the local store.
-    eng::Log::info("updateCloudData: no back-end is configured; the profile is kept on this device");
+    if (BackendManager::GetInstanse().isLoggedIn) {
+        BackendRequester::updateCloudData(nullptr);
+    }
 }

@@ -1,40 +1,17 @@
 #include "services/backend/BackendServer.h"
+#include "tests/e2e/cloud/GameProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <set>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
 using nlohmann::json;
-
-// One run of the game program; its exit code.
-int runGame(const std::vector<std::string>& args) {
-    std::vector<std::string> all{BRASSFIELD_GAME_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Two game processes log in as guests against one back-end, each plays a short match (the
 // penalty shoot-out, by the autoplay bot) and uploads; both are then on the leaderboard.

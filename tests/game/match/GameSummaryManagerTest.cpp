@@ -1,5 +1,6 @@
 #include "engine/core/ServiceQueue.h"
 #include "game/progression/PrefKeys.h"
+#include "game/shell/BackendManager.h"
 #include "tests/support/CareerFixture.h"
 
 #include <sstream>
@@ -72,6 +73,7 @@ TEST_F(GameSummaryManagerTest, LeagueWinPaysItsPacksBeforeTheyAreShown) {
     PlayerPrefs::setInt(prefkeys::LeagueRuleID, 6); // two packs of type 1, prize 800
     PlayerPrefs::setInt(prefkeys::LeagueTime, 120);
     PlayerPrefs::setInt(prefkeys::PlayerPowerToken, 10);
+    BackendManager::GetInstanse().isLoggedIn = true;
     finish(1, 0);
     frames(2);
     const eng::Vec3 pack = drawnPack();
@@ -85,9 +87,9 @@ TEST_F(GameSummaryManagerTest, LeagueWinPaysItsPacksBeforeTheyAreShown) {
     EXPECT_EQ(textOf("SummaryToken-Power-Amount"), eng::cat("+", 2 * static_cast<int>(pack.x)));
     EXPECT_EQ(textOf("SummaryCoinPrize"), "+815");
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerPowerToken), power) << "paid once";
-    EXPECT_EQ(
-        eng::Log::count("updateCloudData: no back-end is configured; the profile is kept on this device"),
-        1u);
+    EXPECT_EQ(eng::Log::count("Error in update user prefs"), 2u)
+        << "the match's pay and then the packs each asked for one upload (refused: no server here)";
+    BackendManager::GetInstanse().isLoggedIn = false;
 }
 
 TEST_F(GameSummaryManagerTest, LossShowsTheOnlineFeeAndTwoPlayersSeeOnlyTheStatistics) {

@@ -29,24 +29,12 @@ class BackendRequesterTest : public TempPrefs {
   protected:
     void SetUp() override {
         TempPrefs::SetUp();
-        eng::DeviceIdentifier::setDataFolder(cloud_.folder());
+        cloud_.startLoggedOut();
         eng::Log::clear();
-        auto& manager = BackendManager::GetInstanse();
-        manager.isLoggedIn = false;
-        manager.playerName.clear();
-        manager.backendId.clear();
     }
     void TearDown() override {
         BackendManager::GetInstanse().isLoggedIn = false;
         TempPrefs::TearDown();
-    }
-    void guestLogin() {
-        Recorder r;
-        BackendRequester::LoginAsGuest(&r);
-        ASSERT_TRUE(CloudServer::pumpUntil([&] { return r.answered(); }));
-        ASSERT_EQ(r.successes, 1) << (r.error ? r.error->GenerateErrorReport() : "");
-        BackendManager::GetInstanse().isLoggedIn = true;
-        CloudServer::settle();
     }
     CloudServer cloud_;
 };
@@ -54,7 +42,7 @@ class BackendRequesterTest : public TempPrefs {
 TEST_F(BackendRequesterTest, FirstGuestLoginMakesTheAccountAndZeroesTheEconomy) {
     PlayerPrefs::setInt(prefkeys::PlayerMoney, 500);
     PlayerPrefs::setInt(prefkeys::shopTeam(5), 1);
-    guestLogin();
+    CloudServer::guestLogin();
     std::string id = PlayerPrefs::getString(prefkeys::unique_identifier);
     EXPECT_EQ(id.size(), 35u);
     EXPECT_TRUE(id.ends_with("uid"));
@@ -71,13 +59,13 @@ TEST_F(BackendRequesterTest, FirstGuestLoginMakesTheAccountAndZeroesTheEconomy) 
     EXPECT_TRUE(eng::Log::contains("player name inserted as  : " + name));
     EXPECT_TRUE(eng::Log::contains("Title Display name updated successfully"));
 
-    guestLogin(); // the same device comes back to the same account
+    CloudServer::guestLogin(); // the same device comes back to the same account
     EXPECT_TRUE(eng::Log::contains("(existing guest account)"));
     EXPECT_EQ(PlayerPrefs::getString(prefkeys::unique_identifier), id);
 }
 
 TEST_F(BackendRequesterTest, LogoutWipesTheDeviceAndTheNextLoginRestoresTheCloudProfile) {
-    guestLogin();
+    CloudServer::guestLogin();
     PlayerPrefs::setInt(prefkeys::PlayerMoney, 777);
     PlayerPrefs::setInt(prefkeys::PlayerNormalWins, 4);
     PlayerPrefs::setInt(prefkeys::PlayerAimToken, 3);
@@ -94,7 +82,7 @@ TEST_F(BackendRequesterTest, LogoutWipesTheDeviceAndTheNextLoginRestoresTheCloud
     BackendManager::GetInstanse().LogOut();
     EXPECT_TRUE(PlayerPrefs::all().empty());
     EXPECT_FALSE(BackendManager::GetInstanse().isLoggedIn);
-    guestLogin();
+    CloudServer::guestLogin();
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerMoney), 777);
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerNormalWins), 4);
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerAimToken), 3);

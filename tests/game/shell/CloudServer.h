@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/DeviceIdentifier.h"
 #include "engine/core/ServiceQueue.h"
+#include "game/shell/BackendManager.h"
+#include "game/shell/BackendRequester.h"
 #include "services/backend/BackendServer.h"
 #include "services/cloud/BackendClient.h"
 #include "services/http/AsyncHttp.h"
@@ -11,7 +14,17 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
+
+// What a login chain told its listener.
+struct LoginRecorder : Brassfield::Scripts::interfaces::IBackendLogin {
+    int successes = 0;
+    std::optional<BackendError> error;
+    void LoginSuccess() override { ++successes; }
+    void LoginError(const BackendError& e) override { error = e; }
+    bool answered() const { return successes > 0 || error.has_value(); }
+};
 
 // A real back-end on a free loopback port for the game's cloud code, and a way to let its
 // answers arrive as the main loop would.
@@ -46,6 +59,24 @@ class CloudServer {
     // Until every request sent has been answered.
     static void settle() {
         pumpUntil([] { return AsyncHttp::pending() == 0 && eng::ServiceQueue::pending() == 0; });
+    }
+
+    // A run's start: logged out, no name, no id; the device identifier lives in this folder.
+    void startLoggedOut() const {
+        eng::DeviceIdentifier::setDataFolder(folder());
+        auto& manager = BackendManager::GetInstanse();
+        manager.isLoggedIn = false;
+        manager.playerName.clear();
+        manager.backendId.clear();
+    }
+    // The guest login chain to its end, then logged in as the start-up screen marks it.
+    static void guestLogin() {
+        LoginRecorder r;
+        BackendRequester::LoginAsGuest(&r);
+        ASSERT_TRUE(pumpUntil([&] { return r.answered(); }));
+        ASSERT_EQ(r.successes, 1) << (r.error ? r.error->GenerateErrorReport() : "");
+        BackendManager::GetInstanse().isLoggedIn = true;
+        settle();
     }
 
     backend::BackendServer& server() { return *server_; }
