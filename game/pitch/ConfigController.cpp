@@ -357,10 +357,7 @@ void ConfigController::setStartButton(bool enabled) {
 
 void ConfigController::startMatch() {
     // the interstitial is asked of the advert manager once the advert service exists
-    setActive(loadingPlane, true);
-    if (auto* fader = loadingPlane ? loadingPlane->getComponentInChildren<Fader>() : nullptr) {
-        fader->startRoutine(fader->fadeToImage());
-    }
+    Fader::cover(loadingPlane);
     PlayerPrefs::setInt(prefkeys::PlayerFormation, p1FormationCounter);
     PlayerPrefs::setInt(prefkeys::PlayerFlag, teamId(Side::One));
     PlayerPrefs::setInt(prefkeys::Player2Formation, p2FormationCounter);

@@ -12,6 +12,7 @@
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/StoredCounter.h"
+#include "game/shell/Fader.h"
 #include "game/shell/LanguageManager.h"
 
 #include <cmath>
@@ -184,21 +185,7 @@ eng::Routine LeagueSelectionController::enterLeague(LeagueItemProperties& league
     co_await eng::waitSeconds(0.25f);
     playSfx(coinsCheckout);
     co_await eng::waitSeconds(0.75f);
-    startRoutine(fadeInLoading());
+    Fader::cover(loadingPlane);
     co_await eng::waitSeconds(1);
     eng::SceneManager::loadScene("Game-c#");
-}
-
-eng::Routine LeagueSelectionController::fadeInLoading() {
-    if (!loadingPlane) {
-        co_return;
-    }
-    loadingPlane->setActive(true);
-    auto* cover = loadingPlane->getComponent<eng::Renderer>();
-    const float alpha = cover ? cover->material.colour.w : 1;
-    for (float t = 0; cover && t < 1;) {
-        t += eng::Time::deltaTime() * 2;
-        cover->material.colour.w = eng::smoothstep(0, alpha, t);
-        co_await eng::nextFrame();
-    }
 }

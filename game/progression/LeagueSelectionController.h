@@ -53,7 +53,6 @@ class LeagueSelectionController : public TapScreen {
     eng::Routine enterLeague(LeagueItemProperties& league);
     eng::Routine moveHolderToFixedPosition(float current, float target);
     eng::Routine slideGate();
-    eng::Routine fadeInLoading();
     void setStripX(float x);
     float stripX() const;
 };

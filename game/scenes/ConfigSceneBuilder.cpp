@@ -14,7 +14,6 @@
 #include "game/scenes/ScreenKit.h"
 #include "game/scenes/ScreenPictures.h"
 #include "game/scenes/StadiumBuilder.h"
-#include "game/shell/Fader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,15 +31,6 @@ constexpr Vec4 kTrack = rgb(8, 12, 20, 0.9f);
 constexpr Vec4 kPill = rgb(30, 42, 60, 0.95f);
 constexpr Vec4 kFrame = rgb(255, 200, 40);
 const Vec4 kBars[] = {rgb(240, 90, 70), rgb(80, 190, 255), rgb(120, 220, 110)};
-
-// The backdrop of the loading plane: deep night blue, lighter towards the middle.
-std::shared_ptr<eng::Texture> loadingPicture() {
-    static auto made = iconart::paint("loading", 64, 32, [](float u, float v) {
-        float glow = 1 - std::min(1.0f, std::hypot((u - 0.5f) * 1.6f, v - 0.5f) * 1.6f);
-        return iconart::Sample{eng::Vec3{0.04f, 0.07f, 0.11f} + eng::Vec3{0.06f, 0.1f, 0.14f} * glow, 1};
-    });
-    return made;
-}
 
 GameObject* arrow(const std::string& name, Vec3 position, bool left, GameObject* parent, float size = 1.1f) {
     return screenkit::button({.name = name,
@@ -183,12 +173,7 @@ void buildConfigScene() {
     start->transform().find("Btn-Start-Label")->gameObject().getComponent<eng::TextMesh>()->bold = true;
 
     // in front of everything; the match is loaded behind it
-    auto* loading = scenekit::object("LoadingPlane", "Untagged", {0, 0, -5});
-    // drawn white so the fade can drive its alpha; the picture gives it its colours
-    auto* shade = scenekit::quad("LoadingPlane-Shade", {0, 0, 0}, {60, 30, 1}, rgb(255, 255, 255), loading);
-    shade->getComponent<eng::MeshRenderer>()->material.texture = loadingPicture();
-    shade->addComponent<Fader>();
-    screenkit::title("LoadingPlane-Text", {0, 0, -0.01f}, 1.2f, "Loading", "LANG_LOADING", loading);
+    auto* loading = screenkit::loadingCover(-5);
 
     auto* controllerObject = scenekit::object("ConfigController", "Untagged", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();

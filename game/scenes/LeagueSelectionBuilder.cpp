@@ -111,7 +111,7 @@ void buildLeagueSelectionScene() {
                        .label = "Back",
                        .tag = "Btn-Back"});
 
-    auto* cover = scenekit::quad("LoadingPlane", {0, 0, -6}, {40, 24, 1}, palette::background);
+    auto* cover = screenkit::loadingCover(-6);
 
     auto* controllerObject = scenekit::object("LeagueSelectionController", "Untagged", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();

@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "game/scenes/IconArt.h"
+#include "game/shell/Fader.h"
 #include "game/shell/LanguageManager.h"
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/OrthoCameraResolutionManager.h"
@@ -11,10 +13,26 @@
 #include "game/shell/stringTable_EN.h"
 #include "game/shell/stringTable_SP.h"
 
+#include <algorithm>
+#include <cmath>
+
 using eng::GameObject;
 using eng::Vec3;
 
 namespace screenkit {
+
+namespace {
+
+// The backdrop of the loading cover: deep night blue, lighter towards the middle.
+std::shared_ptr<eng::Texture> loadingPicture() {
+    static auto made = iconart::paint("loading", 64, 32, [](float u, float v) {
+        float glow = 1 - std::min(1.0f, std::hypot((u - 0.5f) * 1.6f, v - 0.5f) * 1.6f);
+        return iconart::Sample{eng::Vec3{0.04f, 0.07f, 0.11f} + eng::Vec3{0.06f, 0.1f, 0.14f} * glow, 1};
+    });
+    return made;
+}
+
+} // namespace
 
 GameObject* screenBasics(eng::Vec4 clearColour) {
     auto* cameraObject = scenekit::object("Main Camera", "MainCamera", {0, 0, -10});
@@ -103,6 +121,17 @@ GameObject* label(const std::string& name, Vec3 position, float size, const std:
         translate(created, key);
     }
     return created;
+}
+
+GameObject* loadingCover(float z) {
+    auto* cover = scenekit::object("LoadingPlane", "Untagged", {0, 0, z});
+    // drawn white so the fade can drive its alpha; the picture gives it its colours
+    auto* shade =
+        scenekit::quad("LoadingPlane-Shade", {0, 0, 0}, {60, 30, 1}, scenekit::rgb(255, 255, 255), cover);
+    shade->getComponent<eng::MeshRenderer>()->material.texture = loadingPicture();
+    shade->addComponent<Fader>();
+    title("LoadingPlane-Text", {0, 0, -0.01f}, 1.2f, "Loading", "LANG_LOADING", cover);
+    return cover;
 }
 
 } // namespace screenkit

@@ -82,4 +82,8 @@ eng::GameObject* label(const std::string& name, eng::Vec3 position, float size, 
 // Gives a text object its localisation key.
 void translate(eng::GameObject* textObject, const char* key);
 
+// The cover shown while a match loads behind it, hidden until `Fader::cover` shows it: "LoadingPlane"
+// at depth `z`, whose child "LoadingPlane-Shade" carries the Fader, and a "Loading" title.
+eng::GameObject* loadingCover(float z);
+
 } // namespace screenkit

@@ -38,3 +38,13 @@ eng::Routine Fader::fadeToImage() {
         co_await eng::nextFrame();
     } while (t < 1);
 }
+
+void Fader::cover(eng::GameObject* plane) {
+    if (!plane) {
+        return;
+    }
+    plane->setActive(true);
+    if (auto* fader = plane->getComponentInChildren<Fader>()) {
+        fader->startRoutine(fader->fadeToImage());
+    }
+}

@@ -14,4 +14,7 @@ class Fader : public eng::Behaviour {
 
     void start() override;
     eng::Routine fadeToImage();
+
+    // Shows a screen's loading cover and starts the fade of the Fader on it or under it.
+    static void cover(eng::GameObject* plane);
 };

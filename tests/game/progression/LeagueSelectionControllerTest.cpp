@@ -1,6 +1,7 @@
 #include "game/progression/LeagueSelectionController.h"
 #include "game/progression/LeagueItemProperties.h"
 #include "game/progression/PrefKeys.h"
+#include "game/shell/Fader.h"
 #include "tests/support/CareerFixture.h"
 
 using eng::PlayerPrefs;
@@ -88,7 +89,13 @@ TEST_F(LeagueSelectionControllerTest, TheCentredCardPaysItsFeeOnlyWhenTheBalance
     EXPECT_EQ(stored(prefkeys::LeaguePrize), 500);
     EXPECT_EQ(stored(prefkeys::LeagueTime), 150);
     EXPECT_EQ(stored(prefkeys::GameStadium), 3);
-    seconds(2.1);
+    EXPECT_FALSE(eng::GameObject::find("LoadingPlane")) << "the cover waits for the fee's sounds";
+    seconds(1.8);
+    auto* shade = eng::GameObject::find("LoadingPlane-Shade");
+    ASSERT_TRUE(shade && shade->getComponent<Fader>()) << "the cover is up, with the shared fader";
+    EXPECT_GT(shade->getComponent<eng::MeshRenderer>()->material.colour.w, 0.95f)
+        << "the shared fader covers the screen before the match loads";
+    seconds(0.3);
     EXPECT_EQ(eng::SceneManager::activeSceneName(), "Game-c#");
 }
 
