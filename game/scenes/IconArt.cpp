@@ -12,7 +12,6 @@
 using eng::Vec3;
 
 namespace iconart {
-namespace {} // namespace
 
 std::shared_ptr<eng::Texture> paint(const char* name, int width, int height,
                                     std::function<Sample(float, float)> at) {
@@ -49,14 +48,10 @@ std::shared_ptr<eng::Texture> paint(const char* name, int width, int height,
         name);
 }
 
-namespace {
-
 float roundedBox(float u, float v, float cx, float cy, float hx, float hy, float r) {
     float qx = std::abs(u - cx) - hx + r, qy = std::abs(v - cy) - hy + r;
     return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
-
-} // namespace
 
 std::shared_ptr<eng::Texture> padlock() {
     static auto made = paint("padlock", 96, 112, [](float u, float v) -> Sample {

@@ -22,6 +22,10 @@ struct Sample {
 std::shared_ptr<eng::Texture> paint(const char* name, int width, int height,
                                     std::function<Sample(float, float)> at);
 
+// Signed distance from (u, v) to a box centred at (cx, cy) with half sizes hx, hy and corners
+// rounded by r: negative inside.
+float roundedBox(float u, float v, float cx, float cy, float hx, float hy, float r);
+
 // A gold padlock with a steel shackle and a dark keyhole, on a clear background.
 std::shared_ptr<eng::Texture> padlock();
 // A green tick in a white ring.

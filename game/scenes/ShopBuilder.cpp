@@ -4,9 +4,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Text.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "game/scenes/CardPackArt.h"
+#include "game/scenes/IconArt.h"
 #include "game/scenes/ScreenKit.h"
 #include "game/scenes/ScreenPictures.h"
+#include "game/scenes/ShopHubArt.h"
 #include "game/shop/FormationItemProperties.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopFormationController.h"
@@ -69,8 +73,14 @@ template <typename Item> GameObject* itemButton(Item*& item, GameObject*& conten
                                 palette::panel, content);
     item->stateMat = stateLooks();
     const float bottom = -kButtonHeight / 2;
-    scenekit::quad("buyButton-BuyBand", {0, bottom + 1.1f, 0.01f}, {kButtonWidth - 0.5f, 1.5f, 1},
-                   palette::go, content);
+    item->buyBand = scenekit::quad("buyButton-BuyBand", {0, bottom + 1.1f, 0.01f},
+                                   {kButtonWidth - 0.5f, 1.5f, 1}, palette::go, content);
+    item->bandColours = {palette::go, palette::neutral, palette::go, palette::muted};
+    GameObject* tick = scenekit::quad("buyButton-OwnedTick", {-1.9f, bottom + 1.1f, -0.01f}, {0.9f, 0.9f, 1},
+                                      rgb(255, 255, 255), content);
+    tick->getComponent<eng::MeshRenderer>()->material.texture = iconart::tick();
+    shoptext::show(tick, false);
+    item->ownedTick = tick;
     item->buyLabelUI = scenekit::text("buyButton-BuyLabel", {0, bottom + 1.1f, 0}, 0.6f, palette::text, "",
                                       TextAnchor::MiddleCenter, content);
     item->buyLabelUI->template getComponent<eng::TextMesh>()->bold = true;
@@ -159,15 +169,40 @@ void buildShopScene() {
                            {"shopItem_2", "Buy & Updrade Teams", "LANG_BUY_NEW_TEAM", palette::neutral},
                            {"shopItem_3", "Buy new Stadiums", "LANG_BUY_NEW_STADIUM", rgb(120, 70, 160)},
                            {"shopItem_4", "Buy cards", "LANG_BUY_CARDS", rgb(190, 120, 30)}};
+    const std::shared_ptr<eng::Texture> pictures[3] = {shophubart::formations(), shophubart::teams(),
+                                                       shophubart::stadiums()};
+    constexpr Vec3 kTileSize{6.6f, 11.2f, 1};
     for (int i = 0; i < 4; ++i) {
         const float x = -12.3f + 8.2f * static_cast<float>(i);
         screenkit::card(eng::cat("ShopTile-", i + 1), {x, -0.5f, 0.5f}, {7.4f, 12, 1});
-        screenkit::button({.name = tiles[i].name,
-                           .position = {x, -0.5f, -0.1f},
-                           .size = {6.6f, 11.2f, 1},
-                           .colour = tiles[i].colour,
-                           .label = tiles[i].shown,
-                           .labelKey = tiles[i].key});
+        auto* tile = screenkit::button({.name = tiles[i].name,
+                                        .position = {x, -0.5f, -0.1f},
+                                        .size = kTileSize,
+                                        .colour = tiles[i].colour,
+                                        .label = tiles[i].shown,
+                                        .labelKey = tiles[i].key});
+        // the picture fills the upper part; the caption moves under it (both in the tile's own units)
+        tile->transform()
+            .find(eng::cat(tiles[i].name, "-Label").c_str())
+            ->setLocalPosition({0, -0.36f, -0.01f});
+        const std::string picture = eng::cat(tiles[i].name, "-Picture");
+        if (i < 3) {
+            auto* art = scenekit::quad(picture, {0, 0.1f, -0.01f},
+                                       {5.4f / kTileSize.x, 5.9f / kTileSize.y, 1}, rgb(255, 255, 255), tile);
+            art->getComponent<eng::MeshRenderer>()->material.texture = pictures[i];
+        } else {
+            // the three packs, fanned out
+            auto* fan = scenekit::object(picture, "Untagged", {0, 0.1f, -0.01f}, tile);
+            fan->transform().setLocalScale({1 / kTileSize.x, 1 / kTileSize.y, 1});
+            for (int pack = 0; pack < 3; ++pack) {
+                const float offset = static_cast<float>(pack - 1);
+                auto* card = cardPackPicture(
+                    eng::cat(picture, "-", pack), pack,
+                    {offset * 1.5f, -std::abs(offset) * 0.3f, -0.05f * static_cast<float>(pack)},
+                    {2.6f, 3.8f, 1}, fan);
+                card->transform().setLocalRotation(eng::Quat::angleAxis(-offset * 12, {0, 0, 1}));
+            }
+        }
     }
 }
 

@@ -74,6 +74,7 @@ void ItemShop::screenStart() {
 
 void ItemShop::markPurchased(eng::GameObject& button, ShopButton& item) {
     shoptext::set(item.buyLabelUI, LanguageManager::Translate("LANG_PURCHASED"));
+    item.showBand(BuyBand::Owned);
     if (auto* collider = button.getComponent<eng::Collider>()) {
         collider->enabled = false;
     }

@@ -35,6 +35,17 @@ void ShopButton::start() {
     shoptext::set(priceUI, eng::cat(itemPrice));
 }
 
+void ShopButton::showBand(BuyBand look) {
+    const auto index = static_cast<std::size_t>(look);
+    if (auto* band = buyBand ? buyBand->getComponent<eng::Renderer>() : nullptr) {
+        band->enabled = look != BuyBand::Owned;
+        if (index < bandColours.size()) {
+            band->material.colour = bandColours[index];
+        }
+    }
+    shoptext::show(ownedTick, look == BuyBand::Owned);
+}
+
 void ShopButton::hidePrice() {
     shoptext::show(priceUI, false);
     shoptext::show(coinIcon, false);

@@ -38,6 +38,7 @@ void ShopController::dress(ShopButton& button, int id) {
 
 void ShopController::markOwned(eng::GameObject& button, ShopButton& item) {
     shoptext::set(item.buyLabelUI, LanguageManager::Translate("LANG_UPGRADE"));
+    item.showBand(BuyBand::Upgrade);
     button.setTag("UpgradeButton");
 }
 

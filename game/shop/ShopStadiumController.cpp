@@ -26,7 +26,9 @@ constexpr eng::Vec4 kOpenByLevel{0, 0.5f, 0, 1};
 
 } // namespace
 
-ShopStadiumController::ShopStadiumController() : ItemShop(tapstyles::ShopStadiumController, kStadiums) {}
+ShopStadiumController::ShopStadiumController()
+    : ItemShop(tapstyles::ShopStadiumController, kStadiums),
+      requiredLevel([](int id) { return static_cast<int>(StadiumManager::getStadiumSettings(id).z); }) {}
 
 void ShopStadiumController::dress(ShopButton& button, int id) {
     if (auto* stadium = dynamic_cast<StadiumItemProperties*>(&button);
@@ -47,7 +49,7 @@ void ShopStadiumController::afterBuild() {
         if (!stadium || kStadiums.ownedFromStart(id) || stadium->itemPrice != 0 || stadium->isInUse != 0) {
             continue;
         }
-        const int required = static_cast<int>(StadiumManager::getStadiumSettings(id).z);
+        const int required = requiredLevel(id);
         const std::string requirement =
             eng::cat(LanguageManager::Translate("LANG_NEW_STADIUM_REQ_LEVEL"), required);
         shoptext::set(stadium->requiredLevelUI, requirement);
@@ -62,6 +64,7 @@ void ShopStadiumController::afterBuild() {
         } else {
             eng::Log::info("We dont have enough level for this item.");
             shoptext::set(stadium->buyLabelUI, LanguageManager::Translate("LANG_LOCKED_NEW_STADIUM"));
+            stadium->showBand(BuyBand::Locked);
             if (auto* collider = made->getComponent<eng::Collider>()) {
                 collider->enabled = false;
             }

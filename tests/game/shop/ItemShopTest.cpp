@@ -5,6 +5,7 @@
 #include "game/progression/TeamsManager.h"
 #include "game/shop/FormationItemProperties.h"
 #include "game/shop/ShopButton.h"
+#include "game/shop/ShopStadiumController.h"
 #include "game/shop/StadiumItemProperties.h"
 #include "tests/support/CareerFixture.h"
 
@@ -177,4 +178,53 @@ TEST_F(ItemShopTest, StadiumOpenedByLevelIsTakenForNothingAndOwnedEntriesCannotB
     EXPECT_EQ(stored(prefkeys::PlayerMoney), 300 - price);
     key(eng::Key::Escape);
     EXPECT_TRUE(wentTo("Shop-c#"));
+}
+
+TEST_F(ItemShopTest, AStadiumThatNeedsAHigherLevelIsLockedUntilThePlayerReachesIt) {
+    const struct {
+        int wins; // 0 wins is level 1, 3 wins (1050 experience) level 2
+        bool open;
+    } players[] = {{0, false}, {3, true}};
+    for (const auto& player : players) {
+        PlayerPrefs::setInt(prefkeys::PlayerNormalWins, player.wins);
+        PlayerPrefs::setInt(prefkeys::PlayerMoney, 40);
+        ASSERT_TRUE(eng::SceneManager::loadNow("ShopStadium-c#"));
+        // a catalogue whose free stadium 2 waits for level 2
+        eng::GameObject::findObjectOfType<ShopStadiumController>()->requiredLevel = [](int id) {
+            return id == 2 ? 2 : 0;
+        };
+        frames(2);
+        auto* stadium = eng::GameObject::find("BuyStadiumButton-2")->getComponent<StadiumItemProperties>();
+        auto* required = stadium->requiredLevelUI;
+        EXPECT_EQ(text(required), "Needs level 2") << player.wins;
+        EXPECT_EQ(buyLabel("BuyStadiumButton-2"), player.open ? "Unlock" : "Locked") << player.wins;
+        EXPECT_EQ(eng::GameObject::find("BuyStadiumButton-2")->getComponent<eng::Collider>()->enabled,
+                  player.open);
+        EXPECT_TRUE(eng::Log::contains(player.open ? "This item is open by having enough level..."
+                                                   : "We dont have enough level for this item."));
+        tap("BuyStadiumButton-2");
+        frames(1);
+        EXPECT_EQ(stored(prefkeys::shopStadium(2)), player.open ? 1 : 0) << player.wins;
+        PlayerPrefs::deleteKey(prefkeys::shopStadium(2));
+        eng::Log::clear();
+    }
+}
+
+TEST_F(ItemShopTest, OwnedItemsShowATickWhereTheBuyBandWas) {
+    const struct {
+        const char* scene;
+        const char* button;
+        bool band, tick;
+    } cases[] = {{"ShopFormation-c#", "BuyFormationButton-0", false, true}, // in use
+                 {"ShopFormation-c#", "BuyFormationButton-1", true, false}, // for sale
+                 {"ShopTeam-c#", "BuyButton-0", true, false}};              // owned team: its upgrades
+    for (const auto& c : cases) {
+        open(c.scene, 0);
+        const ShopButton& shown = item(c.button);
+        EXPECT_EQ(shown.buyBand->getComponent<eng::Renderer>()->enabled, c.band) << c.button;
+        EXPECT_EQ(shown.ownedTick->getComponent<eng::Renderer>()->enabled, c.tick) << c.button;
+    }
+    EXPECT_NE(item("BuyButton-0").buyBand->getComponent<eng::Renderer>()->material.colour,
+              item("BuyButton-15").buyBand->getComponent<eng::Renderer>()->material.colour)
+        << "an upgrade looks unlike a purchase";
 }
