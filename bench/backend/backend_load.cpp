@@ -92,11 +92,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto fillStart = Clock::now();
-    for (long n = 0; n < players; ++n) {
-        auto login =
-            store->loginWithCustomId(backend::crypto::sha256Hex(customId(n)), "p" + std::to_string(n), 0);
-        store->setStatistic(login.player, "xp", (n * 7919) % 100000);
-        store->setDisplayName(login.player, "Player " + std::to_string(n));
+    {
+        // the store serves several threads, and a remote database is filled much sooner so
+        std::vector<std::thread> fillers;
+        for (int t = 0; t < threads; ++t) {
+            fillers.emplace_back([&, t] {
+                for (long n = t; n < players; n += threads) {
+                    auto login = store->loginWithCustomId(backend::crypto::sha256Hex(customId(n)),
+                                                          "p" + std::to_string(n), 0);
+                    store->setStatistic(login.player, "xp", (n * 7919) % 100000);
+                    store->setDisplayName(login.player, "Player " + std::to_string(n));
+                }
+            });
+        }
+        for (auto& filler : fillers) {
+            filler.join();
+        }
     }
     double fill = std::chrono::duration<double>(Clock::now() - fillStart).count();
     backend::BackendStore* bare = store.get();
