@@ -83,18 +83,6 @@ void BallManager::awake() {
     canCheck = true;
 }
 
-void BallManager::onEnable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->addCallbackTarget(this);
-    }
-}
-
-void BallManager::onDisable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->removeCallbackTarget(this);
-    }
-}
-
 bool BallManager::isOnline() const {
     return controller_ && controller_->isOnline;
 }

@@ -5,7 +5,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "game/online/MatchProtocol.h"
-#include "services/rooms/RealtimeListener.h"
+#include "game/online/RealtimeBehaviour.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +23,7 @@ class GlobalGameManager;
 // The match ball: keeps the rigid body on the table and inside the borders, damps it, reports
 // goals and shots at goal, remembers the last unit that touched it and, online, streams its motion
 // from the device whose turn it is to the other one.
-class BallManager : public eng::Behaviour, public RealtimeListener {
+class BallManager : public RealtimeBehaviour<eng::Behaviour> {
   public:
     static constexpr std::uint8_t fixBallCode = matchprotocol::code(matchprotocol::Event::BallMotion);
 
@@ -55,8 +55,6 @@ class BallManager : public eng::Behaviour, public RealtimeListener {
     static eng::Vec3 borderPush(eng::Vec3 position);
 
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     void update() override;
     void lateUpdate() override;
     void fixedUpdate() override;

@@ -268,18 +268,6 @@ void GlobalGameManager::manageGameModes() {
     }
 }
 
-void GlobalGameManager::onEnable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->addCallbackTarget(this);
-    }
-}
-
-void GlobalGameManager::onDisable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->removeCallbackTarget(this);
-    }
-}
-
 void GlobalGameManager::start() {
     startRoutine(startSequence());
 }

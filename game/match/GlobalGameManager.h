@@ -6,7 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Prefabs.h"
 #include "game/online/MatchProtocol.h"
-#include "services/rooms/RealtimeListener.h"
+#include "game/online/RealtimeBehaviour.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@ class GameObject;
 // The match controller: turns the mode left in the preference store into a running match, runs
 // the match clock and both shot clocks, and hands the turn from side to side. Its static fields
 // are the match state every other object of the match reads; they outlive the scene.
-class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
+class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
   public:
     // --- static match state ---
     static inline int isLeague = 0;
@@ -147,8 +147,6 @@ class GlobalGameManager : public eng::Behaviour, public RealtimeListener {
     void awake() override;
     void start() override;
     void update() override;
-    void onEnable() override;
-    void onDisable() override;
 
     void manageGameModes();
     void manageGameStatus();

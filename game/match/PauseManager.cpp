@@ -65,18 +65,6 @@ void PauseManager::awake() {
     registerButtons();
 }
 
-void PauseManager::onEnable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->addCallbackTarget(this);
-    }
-}
-
-void PauseManager::onDisable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->removeCallbackTarget(this);
-    }
-}
-
 void PauseManager::screenUpdate() {
     if (eng::Input::getKeyDown(eng::Key::P) || eng::Input::getKeyUp(eng::Key::Escape)) {
         togglePause();

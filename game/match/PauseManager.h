@@ -3,8 +3,8 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/online/MatchProtocol.h"
+#include "game/online/RealtimeBehaviour.h"
 #include "game/shell/TapScreen.h"
-#include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,9 +17,9 @@ class GlobalGameManager;
 
 // The button handler of the match scenes, on the pause button: pause and resume, the buttons of
 // the pause and result panels, the in-match formation panel, and the online rematch handshake.
-class PauseManager : public TapScreen, public RealtimeListener {
+class PauseManager : public RealtimeBehaviour<TapScreen> {
   public:
-    PauseManager() : TapScreen(tapstyles::PauseManager) {}
+    PauseManager() : RealtimeBehaviour(tapstyles::PauseManager) {}
 
     enum class Page { PLAY = 0, PAUSE = 1 };
 
@@ -48,8 +48,6 @@ class PauseManager : public TapScreen, public RealtimeListener {
     GlobalGameManager* gameController = nullptr;
 
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
 
     void PauseGame();
     void UnPauseGame();

@@ -1,6 +1,7 @@
 #include "game/online/MatchProtocol.h"
 
 #include "engine/core/Math.h"
+#include "game/online/MatchSnapshot.h"
 #include "services/rooms/RealtimeService.h"
 
 #include <string>
@@ -20,6 +21,7 @@ bool contentMatches(Event event, const std::optional<RealtimeList>& content) {
     case Event::PostShoot:
     case Event::Restart: return content && content->hasShape<std::string>();
     case Event::TurnChange: return content && content->hasShape<bool>();
+    case Event::Snapshot: return decodeSnapshot(content).has_value();
     }
     return false;
 }
@@ -30,8 +32,9 @@ RealtimeDelivery deliveryOf(Event event) {
 }
 
 void send(Event event, const std::optional<RealtimeList>& content) {
-    // Without a session nobody would hear it.
-    if (auto* service = RealtimeService::instance(); service && service->hasSession()) {
+    // Without a session nobody would hear it, nor while a broken link is being mended.
+    if (auto* service = RealtimeService::instance();
+        service && service->hasSession() && !service->isRejoining()) {
         service->raiseEvent(code(event), content, deliveryOf(event));
     }
 }

@@ -22,7 +22,15 @@ enum class Event : std::uint8_t {
     TurnChange = 7,     // bool: the sender has the turn now
     Restart = 8,        // text: the sender's nickname
     RestartConfirm = 9, // none
+
+    // --- added in protocol version 2; sent only to a device that publishes version 2 ---
+    Snapshot = 10, // the match as the device that had the turn left it (MatchSnapshot.h)
 };
+
+// The protocol version this build speaks. Each device publishes the version it uses as the player
+// property "ProtocolVersion" (a device without it speaks version 1), and an addition is used only
+// when both ends speak it.
+inline constexpr std::int32_t kVersion = 2;
 
 constexpr std::uint8_t code(Event event) {
     return static_cast<std::uint8_t>(event);
@@ -57,9 +65,10 @@ inline constexpr const char* clientShootCount = "clientShootCount";
 
 // Player properties each device publishes before it enters a room.
 namespace player {
-inline constexpr const char* flag = "Flag";           // int team id
-inline constexpr const char* formation = "Formation"; // int formation id
-inline constexpr const char* avatarUrl = "AvatarUrl"; // text
+inline constexpr const char* flag = "Flag";                       // int team id
+inline constexpr const char* formation = "Formation";             // int formation id
+inline constexpr const char* avatarUrl = "AvatarUrl";             // text
+inline constexpr const char* protocolVersion = "ProtocolVersion"; // int; missing means 1
 } // namespace player
 
 // The game version both devices connect with; players of other versions never meet.

@@ -123,18 +123,6 @@ void PlayerAI::start() {
     canChangeFormation = false;
 }
 
-void PlayerAI::onEnable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->addCallbackTarget(this);
-    }
-}
-
-void PlayerAI::onDisable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->removeCallbackTarget(this);
-    }
-}
-
 void PlayerAI::init() {
     canChangeFormation = true;
     playerFormation = storedFormation(prefkeys::PlayerFormation);

@@ -5,8 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "game/online/MatchProtocol.h"
+#include "game/online/RealtimeBehaviour.h"
 #include "game/pitch/UnitFigure.h"
-#include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +20,7 @@ class GameObject;
 // The human side(s) of a match: lines up player 1's units (and player 2's in the two-player and online
 // modes), dresses them in their team's colours with random faces and hair, swaps in special models,
 // walks them into formation, and online mirrors the other player's aiming arrow.
-class PlayerAI : public eng::Behaviour, public RealtimeListener {
+class PlayerAI : public RealtimeBehaviour<eng::Behaviour> {
   public:
     // Scene content.
     std::vector<eng::GameObject*> customUnitPrefabs; // inactive templates, each a registered prefab
@@ -54,8 +54,6 @@ class PlayerAI : public eng::Behaviour, public RealtimeListener {
 
     void awake() override;
     void start() override;
-    void onEnable() override;
-    void onDisable() override;
 
     void init();
     // Walks a whole team into a formation; direction +1 stands on the left half, -1 mirrors x. Ends

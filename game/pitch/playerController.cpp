@@ -81,18 +81,6 @@ void playerController::awake() {
     showAimingGraphics(false);
 }
 
-void playerController::onEnable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->addCallbackTarget(this);
-    }
-}
-
-void playerController::onDisable() {
-    if (auto* service = RealtimeService::instance()) {
-        service->removeCallbackTarget(this);
-    }
-}
-
 void playerController::start() {
     adoptFigureAnimator();
     is_online = G::gameMode == 3;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "game/online/MatchProtocol.h"
+#include "game/online/RealtimeBehaviour.h"
 #include "game/pitch/UnitController.h"
-#include "services/rooms/RealtimeListener.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ class GlobalGameManager;
 // and sets the strength; letting go flicks the unit away from the finger. It also counts passes and
 // shots and, online, streams the unit's motion to the other device and applies what that device
 // streams. Sliding, the figure, hit sounds and remarks are every unit's (UnitController).
-class playerController : public UnitController, public RealtimeListener {
+class playerController : public RealtimeBehaviour<UnitController> {
   public:
     static inline std::string lastShooterName;
     static inline std::string lastShooterTag;
@@ -40,8 +40,6 @@ class playerController : public UnitController, public RealtimeListener {
     int fixedCounter = 0;
 
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     void start() override;
     void update() override;
     void fixedUpdate() override;

@@ -42,8 +42,8 @@ void InProcessRealtime::joinRandomRoom() {
     if (linkBroken_) {
         return;
     }
-    if (auto joined = server_.joinRandomRoom(*this, nickname_, properties_)) {
-        deliver([this, room = std::move(*joined)] { applyJoined(room); });
+    if (auto room = server_.joinRandomRoom(*this, nickname_, properties_)) {
+        deliver([this, room = std::move(*room)] { joined(room); });
         return;
     }
     deliver([this] {
@@ -58,8 +58,40 @@ void InProcessRealtime::openRoom(int maxPlayers) {
     if (linkBroken_) {
         return;
     }
-    deliver(
-        [this, room = server_.createRoom(*this, nickname_, properties_, maxPlayers)] { applyJoined(room); });
+    deliver([this, room = server_.createRoom(*this, nickname_, properties_, maxPlayers)] { joined(room); });
+}
+
+void InProcessRealtime::rejoinRoom(const SeatTicket& ticket) {
+    if (!require(State::ConnectedToMaster, "rejoinRoom")) {
+        return;
+    }
+    state_ = State::Joining;
+    if (linkBroken_) {
+        return;
+    }
+    auto result = server_.rejoinSeat(*this, ticket.room, ticket.actor, ticket.secret);
+    if (result.room) {
+        deliver([this, room = std::move(*result.room)] { joined(room); });
+        return;
+    }
+    std::string reason = result.outcome == RoomRegistry::RejoinOutcome::WrongSecret
+                             ? "the seat is not yours"
+                             : "the seat is no longer kept";
+    deliver([this, reason] {
+        state_ = State::ConnectedToMaster;
+        notify([&reason](RealtimeListener& listener) { listener.rejoinFailed(reason); });
+    });
+}
+
+void InProcessRealtime::joined(RealtimeRoom room) {
+    int actor = 0;
+    for (const auto& [each, member] : room.members) {
+        if (member.isLocal) {
+            actor = each;
+        }
+    }
+    seat_ = SeatTicket{room.name, actor, server_.seatSecret(*this), kSeatGraceSeconds};
+    applyJoined(std::move(room));
 }
 
 void InProcessRealtime::setRoomProperties(const RealtimeTable& properties) {
@@ -136,6 +168,14 @@ void InProcessRealtime::roomPropertiesChanged(const RealtimeTable& changed, int)
 void InProcessRealtime::eventArrived(uint8_t code, const std::optional<RealtimeList>& content,
                                      int senderActor, RealtimeDelivery) {
     deliver([this, code, content, senderActor] { applyEvent(code, content, senderActor); });
+}
+
+void InProcessRealtime::memberAway(const RealtimeMember& member, double graceSeconds) {
+    deliver([this, actor = member.actorNumber, graceSeconds] { applyMemberAway(actor, graceSeconds); });
+}
+
+void InProcessRealtime::memberBack(const RealtimeMember& member) {
+    deliver([this, member] { applyMemberBack(member); });
 }
 
 void InProcessRealtime::leaveAndEnd() {

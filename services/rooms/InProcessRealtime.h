@@ -22,6 +22,7 @@ class InProcessRealtime : public RealtimeService, private RoomPeer {
     void setNickname(const std::string& nickname) override;
     void setLocalPlayerProperties(const RealtimeTable& properties) override;
     void joinRandomRoom() override;
+    void rejoinRoom(const SeatTicket& ticket) override;
     void setRoomProperties(const RealtimeTable& properties) override;
     void raiseEvent(uint8_t code, const std::optional<RealtimeList>& content,
                     RealtimeDelivery delivery = RealtimeDelivery::Reliable) override;
@@ -53,7 +54,11 @@ class InProcessRealtime : public RealtimeService, private RoomPeer {
     void roomPropertiesChanged(const RealtimeTable& changed, int writerActor) override;
     void eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor,
                       RealtimeDelivery delivery) override;
+    void memberAway(const RealtimeMember& member, double graceSeconds) override;
+    void memberBack(const RealtimeMember& member) override;
 
+    // The room as joined, with the seat the in-process server grants.
+    void joined(RealtimeRoom room);
     void leaveAndEnd();
     void disconnectNow(RealtimeDisconnectCause cause);
 
@@ -63,4 +68,7 @@ class InProcessRealtime : public RealtimeService, private RoomPeer {
     int ping_ = 0;
     double time_ = 0;
     bool linkBroken_ = false; // dropped, but this device has not noticed yet; joins get no answer
+
+  public:
+    static constexpr double kSeatGraceSeconds = 30;
 };

@@ -37,4 +37,18 @@ class RealtimeListener {
     // content is empty when the event was raised without one (distinct from an empty list).
     virtual void eventReceived(uint8_t /*code*/, const std::optional<RealtimeList>& /*content*/,
                                int /*senderActor*/) {}
+
+    // --- seats kept through a broken link ---
+    // Another member's link broke; the server keeps its seat for graceSeconds, then it leaves
+    // (playerLeftRoom).
+    virtual void playerAway(const RealtimeMember& /*member*/, double /*graceSeconds*/) {}
+    // A member that was away took its seat back.
+    virtual void playerReturned(const RealtimeMember& /*member*/) {}
+    // This device's link broke while in a room; the service tries to take the seat back for up to
+    // graceSeconds: connectionResumed when it did, disconnected when it could not.
+    virtual void connectionInterrupted(double /*graceSeconds*/) {}
+    // The seat is back: the room copy is the server's again, properties included.
+    virtual void connectionResumed() {}
+    // The answer to rejoinRoom when the seat is gone or not this device's.
+    virtual void rejoinFailed(const std::string& /*reason*/) {}
 };

@@ -95,6 +95,7 @@ const char* RealtimeService::stateName(State state) {
     case State::ConnectedToMaster: return "connected to the master server";
     case State::Joining: return "joining a room";
     case State::InRoom: return "in a room";
+    case State::Rejoining: return "taking its seat back";
     }
     return "in an unknown state";
 }
@@ -159,9 +160,26 @@ void RealtimeService::applyDisconnect(RealtimeDisconnectCause cause) {
     notify([cause](RealtimeListener& listener) { listener.disconnected(cause); });
 }
 
+void RealtimeService::applyMemberAway(int actor, double graceSeconds) {
+    if (!room_ || !room_->member(actor)) {
+        return;
+    }
+    RealtimeMember away = *room_->member(actor);
+    notify([&](RealtimeListener& listener) { listener.playerAway(away, graceSeconds); });
+}
+
+void RealtimeService::applyMemberBack(const RealtimeMember& member) {
+    if (!room_) {
+        return;
+    }
+    room_->members.insert_or_assign(member.actorNumber, member);
+    notify([&member](RealtimeListener& listener) { listener.playerReturned(member); });
+}
+
 void RealtimeService::endConnection() {
     state_ = State::Disconnected;
     room_.reset();
+    seat_.reset();
     ++connection_;
 }
 

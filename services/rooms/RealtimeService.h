@@ -4,6 +4,7 @@
 #include "services/rooms/RealtimeListener.h"
 #include "services/rooms/RealtimeRoom.h"
 #include "services/rooms/RealtimeValue.h"
+#include "services/rooms/SeatTicket.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,15 @@ class RealtimeService {
     // Answer: joinedRoom.
     void createRoom(int maxPlayers);
 
+    // Instead of joining: takes back the seat of an earlier connection, a crashed process's
+    // included. Needs the connection to the master server and no room. Answer: joinedRoom, with
+    // the room as the server has it, or rejoinFailed.
+    virtual void rejoinRoom(const SeatTicket& ticket) = 0;
+    // This device's seat in its room, once the server has granted it; none outside a room.
+    std::optional<SeatTicket> seatTicket() const { return room_ ? seat_ : std::nullopt; }
+    // True while the link is broken and the service is taking the seat back.
+    bool isRejoining() const { return state_ == State::Rejoining; }
+
     // Changes scene through the game's loader; the device stays in its room.
     void loadScene(const std::string& sceneName);
 
@@ -87,7 +97,7 @@ class RealtimeService {
     virtual void disconnect() = 0;
 
   protected:
-    enum class State { Disconnected, Connecting, ConnectedToMaster, Joining, InRoom };
+    enum class State { Disconnected, Connecting, ConnectedToMaster, Joining, InRoom, Rejoining };
 
     explicit RealtimeService(SceneLoader sceneLoader);
 
@@ -107,6 +117,8 @@ class RealtimeService {
     void applyRoomProperties(const RealtimeTable& changed);
     void applyEvent(uint8_t code, const std::optional<RealtimeList>& content, int senderActor);
     void applyDisconnect(RealtimeDisconnectCause cause);
+    void applyMemberAway(int actor, double graceSeconds);
+    void applyMemberBack(const RealtimeMember& member);
     // Out of the room and disconnected, with every step queued for the old connection dropped.
     void endConnection();
     // Brings this device's member of the room copy in line with nickname_ and properties_.
@@ -123,6 +135,7 @@ class RealtimeService {
     std::string nickname_;
     RealtimeTable properties_;
     std::optional<RealtimeRoom> room_;
+    std::optional<SeatTicket> seat_;
 
   private:
     SceneLoader sceneLoader_;

@@ -20,7 +20,8 @@ RealtimeDisconnectCause causeOf(bool wasConnected, enet_uint32 data) {
     case wire::CloseReason::ServerShutdown:
     case wire::CloseReason::Abuse:
     case wire::CloseReason::WrongVersion:
-    case wire::CloseReason::NotReading: return RealtimeDisconnectCause::ServerDisconnect;
+    case wire::CloseReason::NotReading:
+    case wire::CloseReason::Replaced: return RealtimeDisconnectCause::ServerDisconnect;
     case wire::CloseReason::ClientLeaves: break;
     }
     return RealtimeDisconnectCause::ConnectionLost;
@@ -195,9 +196,14 @@ void RoomClient::connectUsingSettings(const std::string& gameVersion) {
         beforeConnect_();
     }
     state_ = State::Connecting;
-    ++session_;
+    gameVersion_ = gameVersion;
     bestRoundTrip_ = 1e9;
     lastServerTime_ = 0;
+    startLink();
+}
+
+void RoomClient::startLink() {
+    ++session_;
     std::weak_ptr<int> alive = token_;
     link_ = std::make_unique<Link>(address_, timeouts_, session_, [this, alive](Inbound in) {
         std::lock_guard lock(inboxMutex_);
@@ -211,7 +217,7 @@ void RoomClient::connectUsingSettings(const std::string& gameVersion) {
             });
         }
     });
-    send(wire::Hello{gameVersion, nickname_, properties_}, "connectUsingSettings");
+    send(wire::Hello{gameVersion_, nickname_, properties_}, "connectUsingSettings");
 }
 
 void RoomClient::setNickname(const std::string& nickname) {
@@ -244,6 +250,13 @@ void RoomClient::joinRandomRoom() {
     if (require(State::ConnectedToMaster, "joinRandomRoom")) {
         state_ = State::Joining;
         send(wire::JoinRandom{}, "joinRandomRoom");
+    }
+}
+
+void RoomClient::rejoinRoom(const SeatTicket& ticket) {
+    if (require(State::ConnectedToMaster, "rejoinRoom")) {
+        state_ = State::Joining;
+        send(wire::Rejoin{ticket.room, ticket.actor, ticket.secret}, "rejoinRoom");
     }
 }
 
@@ -327,10 +340,36 @@ void RoomClient::apply(const wire::ServerMessage& message) {
                     adoptClock(m.serverTime, link_->roundTripMs.load() / 1000.0);
                     state_ = State::ConnectedToMaster;
                     notify([](RealtimeListener& listener) { listener.connectedToMaster(); });
+                } else if (state_ == State::Rejoining) {
+                    adoptClock(m.serverTime, link_->roundTripMs.load() / 1000.0);
                 }
             } else if constexpr (std::is_same_v<M, wire::Joined>) {
                 if (state_ == State::Joining) {
                     applyJoined(m.room);
+                } else if (state_ == State::Rejoining) {
+                    eng::Log::info("Realtime service: took the seat back");
+                    state_ = State::InRoom;
+                    room_ = m.room;
+                    refreshOwnMember();
+                    notify([](RealtimeListener& listener) { listener.connectionResumed(); });
+                }
+            } else if constexpr (std::is_same_v<M, wire::SeatGranted>) {
+                if (room_ && room_->name == m.room) {
+                    seat_ = SeatTicket{m.room, m.actor, m.secret, m.graceSeconds};
+                }
+            } else if constexpr (std::is_same_v<M, wire::MemberAway>) {
+                applyMemberAway(m.actor, m.graceSeconds);
+            } else if constexpr (std::is_same_v<M, wire::MemberBack>) {
+                applyMemberBack(m.member);
+            } else if constexpr (std::is_same_v<M, wire::RejoinFailed>) {
+                eng::Log::warning("Realtime service: the seat could not be taken back: " + m.message);
+                if (state_ == State::Joining) {
+                    state_ = State::ConnectedToMaster;
+                    notify([&m](RealtimeListener& listener) { listener.rejoinFailed(m.message); });
+                } else if (state_ == State::Rejoining) {
+                    link_.reset();
+                    endConnection();
+                    applyDisconnect(lostCause_);
                 }
             } else if constexpr (std::is_same_v<M, wire::JoinRandomFailed>) {
                 if (state_ == State::Joining) {
@@ -362,8 +401,39 @@ void RoomClient::apply(const wire::ServerMessage& message) {
 void RoomClient::linkEnded(RealtimeDisconnectCause cause) {
     eng::Log::info(eng::cat("Realtime service: the link to ", address_.host, ":", address_.port, " ended"));
     link_.reset();
+    if (tryRejoin(cause)) {
+        return;
+    }
+    const RealtimeDisconnectCause reported = state_ == State::Rejoining ? lostCause_ : cause;
     endConnection();
-    applyDisconnect(cause);
+    applyDisconnect(reported);
+}
+
+bool RoomClient::tryRejoin(RealtimeDisconnectCause cause) {
+    // A server that closed the connection on purpose will not keep the seat either.
+    const bool brokenInRoom = state_ == State::InRoom && seat_ && seat_->graceSeconds > 0 &&
+                              cause != RealtimeDisconnectCause::ServerDisconnect;
+    if (brokenInRoom) {
+        rejoinUntil_ = enetlib::steadySeconds() + seat_->graceSeconds;
+        lostCause_ = cause;
+        state_ = State::Rejoining;
+        eng::Log::warning(eng::cat("Realtime service: the link broke; taking the seat back for up to ",
+                                   seat_->graceSeconds, " s"));
+        std::weak_ptr<int> alive = token_;
+        notify([grace = seat_->graceSeconds](RealtimeListener& listener) {
+            listener.connectionInterrupted(grace);
+        });
+        // A listener may have disconnected or destroyed the service.
+        if (alive.expired() || state_ != State::Rejoining) {
+            return true;
+        }
+    }
+    if (state_ != State::Rejoining || enetlib::steadySeconds() >= rejoinUntil_) {
+        return false;
+    }
+    startLink();
+    send(wire::Rejoin{seat_->room, seat_->actor, seat_->secret}, "rejoinRoom");
+    return true;
 }
 
 void RoomClient::adoptClock(double serverTime, double roundTripSeconds) {

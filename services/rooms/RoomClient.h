@@ -46,6 +46,7 @@ class RoomClient : public RealtimeService {
     void setNickname(const std::string& nickname) override;
     void setLocalPlayerProperties(const RealtimeTable& properties) override;
     void joinRandomRoom() override;
+    void rejoinRoom(const SeatTicket& ticket) override;
     void setRoomProperties(const RealtimeTable& properties) override;
     void raiseEvent(uint8_t code, const std::optional<RealtimeList>& content,
                     RealtimeDelivery delivery = RealtimeDelivery::Reliable) override;
@@ -62,7 +63,12 @@ class RoomClient : public RealtimeService {
         RealtimeDisconnectCause cause = RealtimeDisconnectCause::ConnectionLost;
     };
 
+    // A new link to the server, which starts with the hello.
+    void startLink();
     void send(const wire::ClientMessage& message, const char* operation);
+    // After a broken link in a room: another attempt at the seat while the grace lasts; false when
+    // it has run out (or there is no seat to go back to).
+    bool tryRejoin(RealtimeDisconnectCause cause);
     void receiveAll(); // on the main loop
     void apply(const wire::ServerMessage& message);
     void linkEnded(RealtimeDisconnectCause cause);
@@ -80,6 +86,10 @@ class RoomClient : public RealtimeService {
     std::mutex inboxMutex_;
     std::vector<Inbound> inbox_;
     bool drainPosted_ = false;
+
+    std::string gameVersion_;
+    double rejoinUntil_ = 0; // steady seconds; while Rejoining
+    RealtimeDisconnectCause lostCause_ = RealtimeDisconnectCause::ConnectionLost;
 
     std::unique_ptr<Link> link_;
     // Held weakly by what the network thread posts, so a post that outlives the client does nothing.

@@ -108,6 +108,10 @@ std::vector<std::uint8_t> encode(const ClientMessage& message) {
                 content(out, m.content);
             } else if constexpr (std::is_same_v<M, Ping>) {
                 out.f64(m.clientTime);
+            } else if constexpr (std::is_same_v<M, Rejoin>) {
+                out.text(m.room);
+                out.i32(m.actor);
+                out.text(m.secret);
             }
         },
         message);
@@ -150,6 +154,19 @@ std::vector<std::uint8_t> encode(const ServerMessage& message) {
             } else if constexpr (std::is_same_v<M, Refused>) {
                 out.u8(static_cast<std::uint8_t>(m.reason));
                 out.text(m.message);
+            } else if constexpr (std::is_same_v<M, SeatGranted>) {
+                out.text(m.room);
+                out.i32(m.actor);
+                out.text(m.secret);
+                out.f64(m.graceSeconds);
+            } else if constexpr (std::is_same_v<M, MemberAway>) {
+                out.i32(m.actor);
+                out.f64(m.graceSeconds);
+            } else if constexpr (std::is_same_v<M, MemberBack>) {
+                member(out, m.member);
+            } else if constexpr (std::is_same_v<M, RejoinFailed>) {
+                out.u8(static_cast<std::uint8_t>(m.reason));
+                out.text(m.message);
             }
         },
         message);
@@ -188,6 +205,13 @@ std::optional<ClientMessage> decodeClient(std::span<const std::uint8_t> packet) 
         return finish<ClientMessage>(in, m);
     }
     case 8: return finish<ClientMessage>(in, Ping{in.f64()});
+    case 9: {
+        Rejoin m;
+        m.room = in.text(kMaxNickname);
+        m.actor = in.i32();
+        m.secret = in.text(kMaxSeatSecret);
+        return finish<ClientMessage>(in, m);
+    }
     default: return std::nullopt;
     }
 }
@@ -254,6 +278,31 @@ std::optional<ServerMessage> decodeServer(std::span<const std::uint8_t> packet) 
             in.fail();
         }
         m.reason = static_cast<Refusal>(reason);
+        m.message = in.text();
+        return finish<ServerMessage>(in, m);
+    }
+    case kFirstServerType + 10: {
+        SeatGranted m;
+        m.room = in.text(kMaxNickname);
+        m.actor = in.i32();
+        m.secret = in.text(kMaxSeatSecret);
+        m.graceSeconds = in.f64();
+        return finish<ServerMessage>(in, m);
+    }
+    case kFirstServerType + 11: {
+        MemberAway m;
+        m.actor = in.i32();
+        m.graceSeconds = in.f64();
+        return finish<ServerMessage>(in, m);
+    }
+    case kFirstServerType + 12: return finish<ServerMessage>(in, MemberBack{member(in)});
+    case kFirstServerType + 13: {
+        RejoinFailed m;
+        std::uint8_t reason = in.u8();
+        if (reason < 1 || reason > static_cast<std::uint8_t>(RejoinRefusal::BadState)) {
+            in.fail();
+        }
+        m.reason = static_cast<RejoinRefusal>(reason);
         m.message = in.text();
         return finish<ServerMessage>(in, m);
     }

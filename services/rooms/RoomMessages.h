@@ -17,7 +17,7 @@
 namespace wire {
 
 inline constexpr std::uint8_t kMagic = 0xB5;
-inline constexpr std::uint8_t kVersion = 1;
+inline constexpr std::uint8_t kVersion = 2;
 inline constexpr size_t kMaxClientPacket = 4096;       // bytes a client may send in one packet
 inline constexpr size_t kMaxServerPacket = 131072;     // a full room of 255 members fits
 inline constexpr size_t kMaxNickname = 64;             // bytes
@@ -27,6 +27,7 @@ inline constexpr size_t kMaxRoomProperties = 128;      // keys one room holds
 inline constexpr size_t kMaxRoomPropertyBytes = 8192;  // encoded bytes of all of a room's properties
 inline constexpr size_t kMaxPlayerProperties = 32;     // keys one member holds
 inline constexpr size_t kMaxPlayerPropertyBytes = 256; // encoded bytes of one member's properties
+inline constexpr size_t kMaxSeatSecret = 64;           // bytes of a seat's secret
 
 // ENet channels: reliable ordered, and sequenced for streamed motion.
 inline constexpr std::uint8_t kReliableChannel = 0;
@@ -41,6 +42,7 @@ enum class CloseReason : std::uint32_t {
     WrongVersion = 3, // another wire version
     NotReading = 4,   // too much unacknowledged data waiting for the peer
     ClientLeaves = 5, // the client's own disconnect
+    Replaced = 6,     // the same seat was taken back over a newer connection
 };
 
 // Why the server turned one request down; the connection stays.
@@ -78,8 +80,17 @@ struct RaiseEvent {
 struct Ping {
     double clientTime = 0;
 };
+
+// --- seats kept through a broken link (client side) ---
+// Instead of joining: take back the seat a SeatGranted described.
+struct Rejoin {
+    std::string room;
+    std::int32_t actor = 0;
+    std::string secret;
+};
+
 using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, SetNickname, SetPlayerProperties,
-                                   SetRoomProperties, RaiseEvent, Ping>;
+                                   SetRoomProperties, RaiseEvent, Ping, Rejoin>;
 
 // Server to client.
 struct Welcome {
@@ -119,8 +130,38 @@ struct Refused {
     Refusal reason = Refusal::BadState;
     std::string message;
 };
+
+// --- seats kept through a broken link (server side) ---
+// Follows every Joined: what this member needs to take its seat back, and for how long a broken
+// link keeps it. Only this member is ever told the secret.
+struct SeatGranted {
+    std::string room;
+    std::int32_t actor = 0;
+    std::string secret;
+    double graceSeconds = 0;
+};
+// Another member's link broke; its seat is kept for graceSeconds.
+struct MemberAway {
+    std::int32_t actor = 0;
+    double graceSeconds = 0;
+};
+// A member took its seat back.
+struct MemberBack {
+    RealtimeMember member;
+};
+enum class RejoinRefusal : std::uint8_t {
+    NoSuchSeat = 1,  // the room or the seat is gone (the grace ran out)
+    WrongSecret = 2, // the seat is someone else's
+    BadState = 3,    // not greeted, or already in a room
+};
+struct RejoinFailed {
+    RejoinRefusal reason = RejoinRefusal::NoSuchSeat;
+    std::string message;
+};
+
 using ServerMessage = std::variant<Welcome, Joined, JoinRandomFailed, MemberEntered, MemberLeft,
-                                   MemberChanged, RoomPropertiesChanged, EventArrived, Pong, Refused>;
+                                   MemberChanged, RoomPropertiesChanged, EventArrived, Pong, Refused,
+                                   SeatGranted, MemberAway, MemberBack, RejoinFailed>;
 
 // Encoders assume their input keeps the limits; the sender checks first (messageFits).
 std::vector<std::uint8_t> encode(const ClientMessage& message);

@@ -22,4 +22,9 @@ class RoomPeer {
     virtual void roomPropertiesChanged(const RealtimeTable& changed, int writerActor) = 0;
     virtual void eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor,
                               RealtimeDelivery delivery) = 0;
+
+    // Another member's link broke; its seat is kept for graceSeconds.
+    virtual void memberAway(const RealtimeMember& member, double graceSeconds) = 0;
+    // A member took its kept seat back (or replaced a link that had not yet been noticed broken).
+    virtual void memberBack(const RealtimeMember& member) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/Text.h"
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -33,7 +35,7 @@ std::optional<RealtimeRoom> RoomRegistry::joinRandomRoom(RoomPeer& joiner, const
         if (room.lobby == lobby && static_cast<int>(room.members.size()) < room.maxPlayers) {
             int actor = addMember(it, joiner, nickname, properties);
             for (const auto& [other, member] : room.members) {
-                if (other != actor) {
+                if (other != actor && member.peer) {
                     member.peer->memberEntered(describe(room, actor, member.peer));
                 }
             }
@@ -48,13 +50,19 @@ void RoomRegistry::leaveRoom(RoomPeer& peer) {
     if (place == placeOf_.end()) {
         return;
     }
-    auto it = place->second.room;
+    auto room = place->second.room;
     int actor = place->second.actor;
     placeOf_.erase(place);
+    removeMember(room, actor);
+}
+
+void RoomRegistry::removeMember(std::list<Room>::iterator it, int actor) {
     Room& room = *it;
     RealtimeMember leaver = describe(room, actor, nullptr);
     room.members.erase(actor);
-    if (room.members.empty()) {
+    if (std::none_of(room.members.begin(), room.members.end(),
+                     [](const auto& each) { return each.second.peer != nullptr; })) {
+        // Nobody is left to wait for a kept seat.
         rooms_.erase(it);
         return;
     }
@@ -63,7 +71,90 @@ void RoomRegistry::leaveRoom(RoomPeer& peer) {
         room.masterActor = room.members.begin()->first;
     }
     for (const auto& [other, member] : room.members) {
-        member.peer->memberLeft(leaver, room.masterActor);
+        if (member.peer) {
+            member.peer->memberLeft(leaver, room.masterActor);
+        }
+    }
+}
+
+std::string RoomRegistry::seatSecret(const RoomPeer& peer) const {
+    const Place* place = placeOf(peer);
+    return place ? place->room->members.at(place->actor).secret : std::string{};
+}
+
+bool RoomRegistry::holdSeat(RoomPeer& peer, double now, double until) {
+    auto place = placeOf_.find(&peer);
+    if (place == placeOf_.end()) {
+        return false;
+    }
+    auto room = place->second.room;
+    int actor = place->second.actor;
+    placeOf_.erase(place);
+    Member& kept = room->members.at(actor);
+    kept.peer = nullptr;
+    kept.keptUntil = until;
+    bool othersPresent = false;
+    for (const auto& [other, member] : room->members) {
+        if (member.peer) {
+            othersPresent = true;
+            member.peer->memberAway(describe(*room, actor, member.peer), until - now);
+        }
+    }
+    if (!othersPresent) {
+        removeMember(room, actor);
+    }
+    return true;
+}
+
+RoomRegistry::Rejoin RoomRegistry::rejoinSeat(RoomPeer& peer, const std::string& roomName, int actor,
+                                              const std::string& secret) {
+    if (inRoom(peer)) {
+        return {RejoinOutcome::AlreadyInRoom, std::nullopt, nullptr};
+    }
+    auto it = std::find_if(rooms_.begin(), rooms_.end(),
+                           [&](const Room& room) { return eng::cat("room-", room.id) == roomName; });
+    if (it == rooms_.end() || !it->members.contains(actor)) {
+        return {RejoinOutcome::NoSuchSeat, std::nullopt, nullptr};
+    }
+    Member& seat = it->members.at(actor);
+    // Compared in full whatever the first difference, so the time taken says nothing of the secret.
+    bool match = seat.secret.size() == secret.size();
+    unsigned char difference = 0;
+    for (size_t i = 0; match && i < secret.size(); ++i) {
+        difference |= static_cast<unsigned char>(seat.secret[i] ^ secret[i]);
+    }
+    if (!match || difference != 0) {
+        return {RejoinOutcome::WrongSecret, std::nullopt, nullptr};
+    }
+    RoomPeer* replaced = seat.peer;
+    if (replaced) {
+        placeOf_.erase(replaced);
+    }
+    seat.peer = &peer;
+    seat.keptUntil = 0;
+    placeOf_[&peer] = Place{it, actor};
+    for (const auto& [other, member] : it->members) {
+        if (other != actor && member.peer) {
+            member.peer->memberBack(describe(*it, actor, member.peer));
+        }
+    }
+    return {RejoinOutcome::Rejoined, describe(*it, peer), replaced};
+}
+
+void RoomRegistry::expireSeats(double now) {
+    for (auto it = rooms_.begin(); it != rooms_.end();) {
+        auto next = std::next(it);
+        std::vector<int> expired;
+        for (const auto& [actor, member] : it->members) {
+            if (!member.peer && member.keptUntil <= now) {
+                expired.push_back(actor);
+            }
+        }
+        // A room always has a member present (it closes with the last one), so this never closes it.
+        for (int actor : expired) {
+            removeMember(it, actor);
+        }
+        it = next;
     }
 }
 
@@ -78,7 +169,7 @@ bool RoomRegistry::updateMember(RoomPeer& peer, const std::string& nickname,
     changed.nickname = nickname;
     changed.properties = properties;
     for (const auto& [other, member] : room.members) {
-        if (other != place->actor) {
+        if (other != place->actor && member.peer) {
             member.peer->memberChanged(describe(room, place->actor, member.peer));
         }
     }
@@ -93,7 +184,9 @@ bool RoomRegistry::setRoomProperties(RoomPeer& writer, const RealtimeTable& chan
     Room& room = *place->room;
     mergeInto(room.properties, changes);
     for (const auto& [other, member] : room.members) {
-        member.peer->roomPropertiesChanged(changes, place->actor);
+        if (member.peer) {
+            member.peer->roomPropertiesChanged(changes, place->actor);
+        }
     }
     return true;
 }
@@ -105,7 +198,7 @@ bool RoomRegistry::raiseEvent(RoomPeer& sender, uint8_t code, const std::optiona
         return false;
     }
     for (const auto& [other, member] : place->room->members) {
-        if (other != place->actor) {
+        if (other != place->actor && member.peer) {
             member.peer->eventArrived(code, content, place->actor, delivery);
         }
     }
@@ -128,7 +221,7 @@ const RoomRegistry::Place* RoomRegistry::placeOf(const RoomPeer& peer) const {
 int RoomRegistry::addMember(std::list<Room>::iterator room, RoomPeer& peer, const std::string& nickname,
                             const RealtimeTable& properties) {
     int actor = room->nextActor++;
-    room->members.emplace(actor, Member{&peer, nickname, properties});
+    room->members.emplace(actor, Member{&peer, nickname, properties, newSecret()});
     // Rooms sit in a list, so the iterator stays valid while the room lives.
     placeOf_[&peer] = Place{room, actor};
     return actor;
@@ -137,7 +230,7 @@ int RoomRegistry::addMember(std::list<Room>::iterator room, RoomPeer& peer, cons
 RealtimeMember RoomRegistry::describe(const Room& room, int actor, const RoomPeer* viewer) {
     const Member& member = room.members.at(actor);
     return RealtimeMember{actor, member.nickname, member.properties, actor == room.masterActor,
-                          member.peer == viewer};
+                          viewer && member.peer == viewer};
 }
 
 RealtimeRoom RoomRegistry::describe(const Room& room, const RoomPeer& viewer) {
@@ -146,4 +239,18 @@ RealtimeRoom RoomRegistry::describe(const Room& room, const RoomPeer& viewer) {
         view.members.emplace(actor, describe(room, actor, &viewer));
     }
     return view;
+}
+
+std::string RoomRegistry::newSecret() {
+    // 128 bits from the system's entropy source: guessing a seat's secret is out of reach.
+    static std::random_device entropy;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string secret;
+    for (int word = 0; word < 4; ++word) {
+        std::uint32_t bits = entropy();
+        for (int nibble = 0; nibble < 8; ++nibble, bits >>= 4) {
+            secret.push_back(kHex[bits & 0xF]);
+        }
+    }
+    return secret;
 }

@@ -33,6 +33,27 @@ class RoomRegistry {
     // Does nothing for a peer outside a room.
     void leaveRoom(RoomPeer& peer);
 
+    // --- seats kept through a broken link ---
+    // The secret that proves a later connection is this member; only the member is ever told it.
+    // Empty for a peer outside a room.
+    std::string seatSecret(const RoomPeer& peer) const;
+    // The peer's link broke: its member stays in the room (same actor, same master role) without a
+    // peer until `until`, and the others hear memberAway. A member alone in its room just leaves.
+    // False for a peer outside a room.
+    bool holdSeat(RoomPeer& peer, double now, double until);
+    enum class RejoinOutcome { Rejoined, NoSuchSeat, WrongSecret, AlreadyInRoom };
+    struct Rejoin {
+        RejoinOutcome outcome = RejoinOutcome::NoSuchSeat;
+        std::optional<RealtimeRoom> room; // the rejoiner's view when rejoined
+        RoomPeer* replaced = nullptr;     // the seat's earlier peer, whose link had not been noticed broken
+    };
+    // Puts the peer back into the seat of actor in roomName when secret is that seat's, whether the
+    // seat is kept or still held by a link that has not been noticed broken (that peer is replaced
+    // and should be closed). The other members hear memberBack.
+    Rejoin rejoinSeat(RoomPeer& peer, const std::string& roomName, int actor, const std::string& secret);
+    // Every kept seat whose time ran out is given up, as if its member had left.
+    void expireSeats(double now);
+
     // The functions below return false and do nothing for a peer outside a room.
     bool updateMember(RoomPeer& peer, const std::string& nickname, const RealtimeTable& properties);
     bool setRoomProperties(RoomPeer& writer, const RealtimeTable& changes);
@@ -46,9 +67,11 @@ class RoomRegistry {
 
   private:
     struct Member {
-        RoomPeer* peer = nullptr;
+        RoomPeer* peer = nullptr; // none while the seat is kept
         std::string nickname;
         RealtimeTable properties;
+        std::string secret;
+        double keptUntil = 0;
     };
     struct Room {
         int id = 0;
@@ -66,6 +89,8 @@ class RoomRegistry {
 
     int addMember(std::list<Room>::iterator room, RoomPeer& peer, const std::string& nickname,
                   const RealtimeTable& properties);
+    void removeMember(std::list<Room>::iterator room, int actor);
+    static std::string newSecret();
     const Place* placeOf(const RoomPeer& peer) const;
     static RealtimeMember describe(const Room& room, int actor, const RoomPeer* viewer);
     static RealtimeRoom describe(const Room& room, const RoomPeer& viewer);

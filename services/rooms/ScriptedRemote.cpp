@@ -1,5 +1,6 @@
 #include "services/rooms/ScriptedRemote.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +29,31 @@ bool ScriptedRemote::joinRandomRoom() {
 void ScriptedRemote::leaveRoom() {
     requireRoom("leave a room");
     server_.leaveRoom(*this);
+}
+
+void ScriptedRemote::loseLink(double graceSeconds) {
+    requireRoom("lose its link");
+    keptSeat_ = SeatTicket{room()->name, actorNumber(), server_.seatSecret(*this), graceSeconds};
+    server_.holdSeat(*this, 0, graceSeconds);
+}
+
+void ScriptedRemote::takeSeatBack() {
+    if (!keptSeat_) {
+        throw std::logic_error("the scripted remote has no kept seat to take back");
+    }
+    auto result = server_.rejoinSeat(*this, keptSeat_->room, keptSeat_->actor, keptSeat_->secret);
+    keptSeat_.reset();
+    if (result.outcome != RoomRegistry::RejoinOutcome::Rejoined) {
+        throw std::logic_error("the scripted remote's seat was no longer kept");
+    }
+}
+
+void ScriptedRemote::giveUpSeat() {
+    if (!keptSeat_) {
+        throw std::logic_error("the scripted remote has no kept seat to give up");
+    }
+    keptSeat_.reset();
+    server_.expireSeats(std::numeric_limits<double>::infinity());
 }
 
 void ScriptedRemote::raiseEvent(uint8_t code, const std::optional<RealtimeList>& content) {

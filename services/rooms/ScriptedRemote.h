@@ -4,6 +4,7 @@
 #include "services/rooms/RealtimeValue.h"
 #include "services/rooms/RoomPeer.h"
 #include "services/rooms/RoomRegistry.h"
+#include "services/rooms/SeatTicket.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,12 @@ class ScriptedRemote : private RoomPeer {
     // False when there is none.
     bool joinRandomRoom();
     void leaveRoom();
+    // The remote's link breaks: the room keeps its seat for graceSeconds (the local device hears
+    // playerAway); it comes back with takeSeatBack, or loses the seat with giveUpSeat (the local
+    // device hears playerLeftRoom).
+    void loseLink(double graceSeconds = 30);
+    void takeSeatBack();
+    void giveUpSeat();
     void raiseEvent(uint8_t code, const std::optional<RealtimeList>& content = std::nullopt);
     void setRoomProperties(const RealtimeTable& properties);
 
@@ -61,6 +68,8 @@ class ScriptedRemote : private RoomPeer {
     void memberEntered(const RealtimeMember&) override {}
     void memberLeft(const RealtimeMember&, int) override {}
     void memberChanged(const RealtimeMember&) override {}
+    void memberAway(const RealtimeMember&, double) override {}
+    void memberBack(const RealtimeMember&) override {}
     void roomPropertiesChanged(const RealtimeTable& changed, int writerActor) override;
     void eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor,
                       RealtimeDelivery delivery) override;
@@ -69,6 +78,7 @@ class ScriptedRemote : private RoomPeer {
     void requireNoRoom(const char* action) const;
 
     RoomRegistry& server_;
+    std::optional<SeatTicket> keptSeat_;
     std::string nickname_ = "Remote";
     RealtimeTable properties_;
     std::vector<ReceivedEvent> events_;

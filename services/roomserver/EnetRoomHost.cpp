@@ -23,7 +23,7 @@ struct EnetRoomHost::Sent {
 };
 
 std::unique_ptr<EnetRoomHost> EnetRoomHost::open(const std::string& host, std::uint16_t port,
-                                                 std::string& error) {
+                                                 std::string& error, RoomServer::Limits limits) {
     if (!enetlib::initialise()) {
         error = "ENet could not be initialised";
         return nullptr;
@@ -40,12 +40,13 @@ std::unique_ptr<EnetRoomHost> EnetRoomHost::open(const std::string& host, std::u
         error = eng::cat("cannot listen on ", host, ":", port, " (in use?)");
         return nullptr;
     }
-    return std::unique_ptr<EnetRoomHost>(new EnetRoomHost(enetHost));
+    return std::unique_ptr<EnetRoomHost>(new EnetRoomHost(enetHost, limits));
 }
 
-EnetRoomHost::EnetRoomHost(ENetHost* host)
+EnetRoomHost::EnetRoomHost(ENetHost* host, RoomServer::Limits limits)
     : host_(host), start_(enetlib::steadySeconds()),
-      server_(*this, [this] { return enetlib::steadySeconds() - start_; }) {}
+      server_(
+          *this, [this] { return enetlib::steadySeconds() - start_; }, limits) {}
 
 EnetRoomHost::~EnetRoomHost() {
     enet_host_destroy(host_);
@@ -79,7 +80,9 @@ void EnetRoomHost::serviceFor(int timeoutMs) {
         case ENET_EVENT_TYPE_DISCONNECT: {
             ConnectionId id = idOf(event.peer);
             if (peers_.erase(id)) {
-                server_.disconnected(id);
+                // A client that says goodbye gives its seat up; silence may be a passing loss.
+                bool polite = event.data == static_cast<enet_uint32>(wire::CloseReason::ClientLeaves);
+                server_.disconnected(id, polite ? RoomServer::Ending::Left : RoomServer::Ending::Broken);
                 unacknowledged_.erase(id);
             }
             break;
@@ -89,6 +92,7 @@ void EnetRoomHost::serviceFor(int timeoutMs) {
         waited = enet_host_check_events(host_, &event);
     }
     dropSlowReaders();
+    server_.tick();
     enet_host_flush(host_);
 }
 

@@ -22,8 +22,8 @@ class EnetRoomHost : public RoomTransport {
     static constexpr size_t kMaxConnections = 4000;
 
     // Listens on host:port (port 0 picks a free one); none, with the reason in error, when it cannot.
-    static std::unique_ptr<EnetRoomHost> open(const std::string& host, std::uint16_t port,
-                                              std::string& error);
+    static std::unique_ptr<EnetRoomHost> open(const std::string& host, std::uint16_t port, std::string& error,
+                                              RoomServer::Limits limits = {});
     ~EnetRoomHost() override;
 
     std::uint16_t port() const;
@@ -41,7 +41,7 @@ class EnetRoomHost : public RoomTransport {
     struct Sent; // one packet in ENet's hands, counted against its connection until freed
     static void packetFreed(struct _ENetPacket* packet);
 
-    explicit EnetRoomHost(_ENetHost* host);
+    EnetRoomHost(_ENetHost* host, RoomServer::Limits limits);
     void dropSlowReaders();
 
     _ENetHost* host_;

@@ -27,3 +27,11 @@ void RoomConnection::eventArrived(uint8_t code, const std::optional<RealtimeList
                                   RealtimeDelivery delivery) {
     server_.sendTo(*this, wire::EventArrived{code, senderActor, content}, delivery);
 }
+
+void RoomConnection::memberAway(const RealtimeMember& member, double graceSeconds) {
+    server_.sendTo(*this, wire::MemberAway{member.actorNumber, graceSeconds});
+}
+
+void RoomConnection::memberBack(const RealtimeMember& member) {
+    server_.sendTo(*this, wire::MemberBack{member});
+}

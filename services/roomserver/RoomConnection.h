@@ -31,6 +31,8 @@ class RoomConnection : public RoomPeer {
     void roomPropertiesChanged(const RealtimeTable& changed, int writerActor) override;
     void eventArrived(uint8_t code, const std::optional<RealtimeList>& content, int senderActor,
                       RealtimeDelivery delivery) override;
+    void memberAway(const RealtimeMember& member, double graceSeconds) override;
+    void memberBack(const RealtimeMember& member) override;
 
     RoomServer& server_;
     RoomServer::ConnectionId id_;

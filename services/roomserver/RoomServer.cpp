@@ -18,18 +18,30 @@ void RoomServer::connected(ConnectionId connection) {
     connections_[connection] = std::make_unique<RoomConnection>(*this, connection, limits_);
 }
 
-void RoomServer::disconnected(ConnectionId connection) {
+void RoomServer::disconnected(ConnectionId connection, Ending ending) {
     auto found = connections_.find(connection);
     if (found == connections_.end()) {
         return;
     }
     RoomConnection& leaver = *found->second;
     if (auto room = rooms_.roomOf(leaver)) {
-        eng::Log::info(eng::cat("Rooms: ", leaver.nickname, " left ", room->name,
-                                room->memberCount() == 1 ? ", which closes" : ""));
+        // A connection closed for abuse gets no seat kept.
+        if (ending == Ending::Broken && !leaver.closing && limits_.seatGraceSeconds > 0 &&
+            room->memberCount() > 1) {
+            eng::Log::info(eng::cat("Rooms: ", leaver.nickname, " lost the link to ", room->name,
+                                    "; the seat is kept for ", limits_.seatGraceSeconds, " s"));
+            rooms_.holdSeat(leaver, time(), time() + limits_.seatGraceSeconds);
+        } else {
+            eng::Log::info(eng::cat("Rooms: ", leaver.nickname, " left ", room->name,
+                                    room->memberCount() == 1 ? ", which closes" : ""));
+        }
     }
     rooms_.leaveRoom(leaver);
     connections_.erase(found);
+}
+
+void RoomServer::tick() {
+    rooms_.expireSeats(time());
 }
 
 void RoomServer::received(ConnectionId connection, std::span<const std::uint8_t> packet) {
@@ -139,7 +151,7 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
                                                              from.gameVersion)) {
                     eng::Log::info(eng::cat("Rooms: ", from.nickname, " joined ", room->name, " (",
                                             room->memberCount(), " of ", room->maxPlayers, ")"));
-                    sendTo(from, wire::Joined{std::move(*room)});
+                    sendJoined(from, std::move(*room));
                 } else {
                     sendTo(from, wire::JoinRandomFailed{kJoinRandomNoMatchCode, "No match found"});
                 }
@@ -153,11 +165,54 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
                                                           from.gameVersion);
                     eng::Log::info(
                         eng::cat("Rooms: ", from.nickname, " opened ", room.name, " for ", room.maxPlayers));
-                    sendTo(from, wire::Joined{std::move(room)});
+                    sendJoined(from, std::move(room));
                 }
+            } else if constexpr (std::is_same_v<M, wire::Rejoin>) {
+                rejoin(from, m);
             }
         },
         message);
+}
+
+void RoomServer::rejoin(RoomConnection& from, const wire::Rejoin& request) {
+    auto result = rooms_.rejoinSeat(from, request.room, request.actor, request.secret);
+    using Outcome = RoomRegistry::RejoinOutcome;
+    switch (result.outcome) {
+    case Outcome::Rejoined: break;
+    case Outcome::AlreadyInRoom:
+        sendTo(from, wire::RejoinFailed{wire::RejoinRefusal::BadState, "already in a room"});
+        return;
+    case Outcome::NoSuchSeat:
+        sendTo(from, wire::RejoinFailed{wire::RejoinRefusal::NoSuchSeat, "the seat is no longer kept"});
+        return;
+    case Outcome::WrongSecret:
+        eng::Log::warning(eng::cat("Rooms: ", from.nickname, " tried to take seat ", request.actor, " of ",
+                                   request.room, " without its secret"));
+        sendTo(from, wire::RejoinFailed{wire::RejoinRefusal::WrongSecret, "the seat is not yours"});
+        strike(from, "a wrong seat secret");
+        return;
+    }
+    if (result.replaced) {
+        // The old link of this seat is still open here but its device has moved on.
+        auto& old = static_cast<RoomConnection&>(*result.replaced);
+        old.closing = true;
+        transport_.close(old.id(), wire::CloseReason::Replaced);
+    }
+    eng::Log::info(
+        eng::cat("Rooms: ", from.nickname, " took seat ", request.actor, " of ", request.room, " back"));
+    sendJoined(from, std::move(*result.room));
+}
+
+void RoomServer::sendJoined(RoomConnection& to, RealtimeRoom room) {
+    std::string name = room.name;
+    int actor = 0;
+    for (const auto& [each, member] : room.members) {
+        if (member.isLocal) {
+            actor = each;
+        }
+    }
+    sendTo(to, wire::Joined{std::move(room)});
+    sendTo(to, wire::SeatGranted{name, actor, rooms_.seatSecret(to), limits_.seatGraceSeconds});
 }
 
 void RoomServer::strike(RoomConnection& from, const char* why) {

@@ -31,6 +31,8 @@ class RoomServer {
         double otherBurst = 40;
         double strikesPerSecond = 1; // forgiven malformed or refused packets
         double strikeBurst = 20;
+        // How long the seat of a member whose link broke is kept for it to come back to.
+        double seatGraceSeconds = 30;
     };
 
     RoomServer(RoomTransport& transport, Clock clock, Limits limits);
@@ -39,8 +41,15 @@ class RoomServer {
 
     void connected(ConnectionId connection);
     void received(ConnectionId connection, std::span<const std::uint8_t> packet);
-    // Leaves the connection's room; the others hear of it.
-    void disconnected(ConnectionId connection);
+    // How the transport saw a connection end.
+    enum class Ending {
+        Left,   // the client said goodbye, or the server closed it: its seat is given up
+        Broken, // the link went silent: its seat is kept for seatGraceSeconds
+    };
+    // Leaves the connection's room, or keeps its seat; the others hear of it.
+    void disconnected(ConnectionId connection, Ending ending = Ending::Left);
+    // Gives up the kept seats whose time ran out; the transport calls it often.
+    void tick();
 
     double time() const { return clock_(); }
     const RoomRegistry& rooms() const { return rooms_; }
@@ -49,6 +58,9 @@ class RoomServer {
     friend class RoomConnection;
 
     void handle(RoomConnection& from, const wire::ClientMessage& message);
+    void rejoin(RoomConnection& from, const wire::Rejoin& request);
+    // Joined, then the seat's ticket.
+    void sendJoined(RoomConnection& to, RealtimeRoom room);
     void strike(RoomConnection& from, const char* why);
     void refuse(RoomConnection& from, wire::Refusal reason, const std::string& message);
     void sendTo(RoomConnection& to, const wire::ServerMessage& message,

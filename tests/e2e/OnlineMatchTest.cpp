@@ -78,8 +78,10 @@ class OnlineMatchTest : public ::testing::Test {
     static constexpr int kMatchSeconds = 12;
 
     void SetUp() override {
-        server = std::make_unique<Process>(std::vector<std::string>{BRASSFIELD_ROOMS_BIN, "--port", "0"},
-                                           folder.path() / "rooms.out", folder.path() / "rooms.err");
+        // No kept seats: these matches end the moment a player is gone.
+        server = std::make_unique<Process>(
+            std::vector<std::string>{BRASSFIELD_ROOMS_BIN, "--port", "0", "--seat-grace", "0"},
+            folder.path() / "rooms.out", folder.path() / "rooms.err");
         ASSERT_TRUE(server->started());
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (port.empty() && std::chrono::steady_clock::now() < until) {

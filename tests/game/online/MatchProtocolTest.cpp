@@ -44,7 +44,7 @@ TEST(MatchProtocolTest, EachEventAcceptsOnlyItsOwnContent) {
 }
 
 TEST(MatchProtocolTest, OnlyMotionIsSequenced) {
-    for (std::uint8_t code = 1; code <= 9; ++code) {
+    for (std::uint8_t code = 1; code <= 10; ++code) {
         auto event = static_cast<Event>(code);
         bool motion = code == 4 || code == 5;
         EXPECT_EQ(matchprotocol::deliveryOf(event),

@@ -55,6 +55,17 @@ class RecordingListener : public RealtimeListener {
         lines.push_back(eng::cat("eventReceived ", static_cast<int>(code), " ",
                                  content ? toText(*content) : "none", " from ", senderActor));
     }
+    void playerAway(const RealtimeMember& member, double graceSeconds) override {
+        lines.push_back(eng::cat("playerAway ", member.actorNumber, " ", member.nickname, " ", graceSeconds));
+    }
+    void playerReturned(const RealtimeMember& member) override {
+        lines.push_back(eng::cat("playerReturned ", member.actorNumber, " ", member.nickname));
+    }
+    void connectionInterrupted(double graceSeconds) override {
+        lines.push_back(eng::cat("connectionInterrupted ", graceSeconds));
+    }
+    void connectionResumed() override { lines.push_back("connectionResumed"); }
+    void rejoinFailed(const std::string& reason) override { lines.push_back("rejoinFailed " + reason); }
 };
 
 class RealtimeFixture : public ::testing::Test {

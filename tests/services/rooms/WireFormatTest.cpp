@@ -57,6 +57,22 @@ TEST(WireFormatTest, EveryMessageSurvivesARoundTrip) {
     EXPECT_EQ(std::get<wire::Pong>(*pong).serverTime, 99.25);
     auto left = wire::decodeServer(wire::encode(wire::MemberLeft{1, 2}));
     EXPECT_EQ(std::get<wire::MemberLeft>(*left).newMasterActor, 2);
+
+    auto rejoin = wire::decodeClient(wire::encode(wire::Rejoin{"room-3", 2, "0123abcd"}));
+    ASSERT_TRUE(rejoin);
+    EXPECT_EQ(std::get<wire::Rejoin>(*rejoin).secret, "0123abcd");
+    EXPECT_EQ(std::get<wire::Rejoin>(*rejoin).actor, 2);
+    auto seat = wire::decodeServer(wire::encode(wire::SeatGranted{"room-3", 2, "0123abcd", 30}));
+    ASSERT_TRUE(seat);
+    EXPECT_EQ(std::get<wire::SeatGranted>(*seat).graceSeconds, 30);
+    EXPECT_EQ(std::get<wire::SeatGranted>(*seat).room, "room-3");
+    auto away = wire::decodeServer(wire::encode(wire::MemberAway{2, 12.5}));
+    EXPECT_EQ(std::get<wire::MemberAway>(*away).graceSeconds, 12.5);
+    auto back = wire::decodeServer(wire::encode(wire::MemberBack{room.members[2]}));
+    EXPECT_EQ(std::get<wire::MemberBack>(*back).member, room.members[2]);
+    auto failed =
+        wire::decodeServer(wire::encode(wire::RejoinFailed{wire::RejoinRefusal::WrongSecret, "no"}));
+    EXPECT_EQ(std::get<wire::RejoinFailed>(*failed).reason, wire::RejoinRefusal::WrongSecret);
 }
 
 TEST(WireFormatTest, MalformedPacketsAreRefused) {

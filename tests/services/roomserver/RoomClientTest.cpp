@@ -1,4 +1,5 @@
 #include "services/rooms/RoomClient.h"
+#include "services/netfault/FaultProxy.h"
 #include "services/roomserver/EmbeddedRoomServer.h"
 #include "tests/services/rooms/RealtimeTestSupport.h"
 
@@ -211,4 +212,71 @@ TEST_F(RoomClientTest, APeerThatStopsReadingIsClosedAndTheRoomGoesOn) {
     EXPECT_TRUE(a->isConnected());
     EXPECT_TRUE(a->isMasterClient());
     enet_host_destroy(host);
+}
+
+TEST_F(RoomClientTest, ACutLinkTakesItsSeatBackAndTheMatchGoesOn) {
+    std::string error;
+    auto proxy = FaultProxy::start(port(), 0, {}, 1, error);
+    ASSERT_TRUE(proxy) << error;
+    b = makeClient(proxy->port());
+    b->addCallbackTarget(&heardB);
+    b->setNickname("Bo");
+    pair();
+    auto seat = b->seatTicket();
+    ASSERT_TRUE(seat);
+    EXPECT_EQ(seat->actor, 2);
+    EXPECT_EQ(seat->graceSeconds, 30);
+
+    proxy->cut(2.5);
+    ASSERT_TRUE(pumpUntil([&] { return heard(heardB, "connectionInterrupted 30"); }));
+    EXPECT_TRUE(b->isRejoining());
+    EXPECT_FALSE(b->isConnected());
+    ASSERT_TRUE(pumpUntil([&] { return heard(heardB, "connectionResumed"); }, 15))
+        << testing::PrintToString(heardB.lines);
+    ASSERT_TRUE(pumpUntil([&] { return heard(heardA, "playerReturned 2 Bo"); }));
+    EXPECT_FALSE(heard(heardA, "playerLeftRoom 2 Bo"));
+    EXPECT_TRUE(b->currentRoom()->member(2)->isLocal);
+    EXPECT_TRUE(a->isMasterClient());
+    EXPECT_EQ(b->seatTicket(), seat);
+
+    b->raiseEvent(7, RealtimeList{true});
+    EXPECT_TRUE(pumpUntil([&] { return heard(heardA, "eventReceived 7 [True] from 2"); }));
+    a->raiseEvent(7, RealtimeList{false});
+    EXPECT_TRUE(pumpUntil([&] { return heard(heardB, "eventReceived 7 [False] from 1"); }));
+}
+
+TEST_F(RoomClientTest, ARestartedClientTakesTheSeatWithItsTicketAndAStrangerCannot) {
+    std::string error;
+    auto proxy = FaultProxy::start(port(), 0, {}, 1, error);
+    ASSERT_TRUE(proxy) << error;
+    b = makeClient(proxy->port());
+    b->setNickname("Bo");
+    pair();
+    SeatTicket ticket = *b->seatTicket();
+    // The process dies: its goodbye never arrives, and the server has not noticed yet.
+    proxy->cut(60);
+    b.reset();
+
+    auto stranger = makeClient(port());
+    RecordingListener heardStranger;
+    stranger->addCallbackTarget(&heardStranger);
+    stranger->connectUsingSettings("1");
+    ASSERT_TRUE(pumpUntil([&] { return stranger->isConnected(); }));
+    SeatTicket forged = ticket;
+    forged.secret = std::string(ticket.secret.size(), '0');
+    stranger->rejoinRoom(forged);
+    ASSERT_TRUE(pumpUntil([&] { return heard(heardStranger, "rejoinFailed the seat is not yours"); }));
+    EXPECT_FALSE(stranger->currentRoom());
+    EXPECT_TRUE(stranger->isConnected()) << "a refused rejoin leaves the connection to the master server";
+
+    auto restarted = makeClient(port());
+    RecordingListener heardRestarted;
+    restarted->addCallbackTarget(&heardRestarted);
+    restarted->connectUsingSettings("1");
+    ASSERT_TRUE(pumpUntil([&] { return restarted->isConnected(); }));
+    restarted->rejoinRoom(ticket);
+    ASSERT_TRUE(pumpUntil([&] { return heard(heardRestarted, "joinedRoom"); }));
+    EXPECT_TRUE(restarted->currentRoom()->member(2)->isLocal);
+    EXPECT_FALSE(restarted->isMasterClient());
+    EXPECT_TRUE(pumpUntil([&] { return heard(heardA, "playerReturned 2 Bo"); }));
 }
