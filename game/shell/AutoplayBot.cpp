@@ -79,7 +79,7 @@ float AutoplayBot::keeperTarget(eng::Vec3 ball, eng::Vec3 velocity) {
     return std::clamp(y, GoalKeeperController::lowestY, GoalKeeperController::highestY);
 }
 
-std::vector<eng::InputEvent> AutoplayBot::keepGoal() {
+std::vector<eng::InputEvent> AutoplayBot::keepGoal(double now) {
     using G = GlobalGameManager;
     std::vector<eng::InputEvent> events;
     eng::GameObject* keeper = nullptr;
@@ -104,11 +104,24 @@ std::vector<eng::InputEvent> AutoplayBot::keepGoal() {
     if (!holdingKeeper_) {
         holdingKeeper_ = true;
         keeperPointer_ = {onScreen.x, onScreen.y};
+        keeperY_ = keeper->transform().position().y;
+        keeperMoved_ = now;
         events.push_back({eng::InputEvent::Type::PointerDown, 0, keeperPointer_, eng::Key::Other});
         return events;
     }
     auto* body = ball->getComponent<eng::Rigidbody>();
-    const float target = keeperTarget(ball->transform().position(), body ? body->velocity() : eng::Vec3{});
+    const eng::Vec3 velocity = body ? body->velocity() : eng::Vec3{};
+    if (velocity.x < 0.5f) {
+        ballMovingSince_ = -1;
+    } else if (ballMovingSince_ < 0) {
+        ballMovingSince_ = now;
+    }
+    const bool seen = ballMovingSince_ >= 0 && now - ballMovingSince_ >= keeperReaction;
+    const float wanted = seen ? keeperTarget(ball->transform().position(), velocity) : keeperY_;
+    const float reach = keeperSpeed * static_cast<float>(now - keeperMoved_);
+    keeperMoved_ = now;
+    keeperY_ += std::clamp(wanted - keeperY_, -reach, reach);
+    const float target = keeperY_;
     // the keeper's height grows with the pointer's; find the pointer height that puts it there
     float low = 0, high = static_cast<float>(eng::Screen::height());
     for (int i = 0; i < 24; ++i) {
@@ -123,7 +136,7 @@ std::vector<eng::InputEvent> AutoplayBot::keepGoal() {
 std::vector<eng::InputEvent> AutoplayBot::eventsUntil(double now) {
     if (GlobalGameManager::isPenaltyKick && !GlobalGameManager::playersTurn && now >= busyUntil_) {
         auto events = drag_.eventsUntil(now);
-        auto keeping = keepGoal();
+        auto keeping = keepGoal(now);
         events.insert(events.end(), keeping.begin(), keeping.end());
         return events;
     }

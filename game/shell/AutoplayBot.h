@@ -27,15 +27,24 @@ class AutoplayBot {
 
     // Where side 1's keeper should stand on its line for the ball as it moves now.
     static float keeperTarget(eng::Vec3 ball, eng::Vec3 velocity);
+    // The bot keeps goal as a person would: it follows the ball only once the kick has been under
+    // way for a reaction time, and slides the keeper at a thumb's pace (world units a second), so
+    // a well placed kick can beat it.
+    static constexpr double keeperReaction = 0.6;
+    static constexpr float keeperSpeed = 8;
 
   private:
     bool mayFlick() const;
-    // In a shoot-out side 1 keeps goal on the other side's kicks: hold the keeper and follow the ball.
-    std::vector<eng::InputEvent> keepGoal();
+    // In a shoot-out side 1 keeps goal on the other side's kicks: hold the keeper and follow the
+    // ball, at a finger's pace rather than at once.
+    std::vector<eng::InputEvent> keepGoal(double now);
 
     eng::ScriptedInput drag_;
     double turnSeenAt_ = -1;
     double busyUntil_ = 0;
     bool holdingKeeper_ = false;
     eng::Vec2 keeperPointer_{};
+    float keeperY_ = 0;           // where the bot's finger holds the keeper
+    double keeperMoved_ = 0;      // when it last moved it
+    double ballMovingSince_ = -1; // when the kick got the ball going towards the goal
 };

@@ -68,6 +68,7 @@ TEST_F(GameApplicationTest, HeadlessRunDumpsTheStateAndSavesTheLastFrame) {
 
 TEST_F(GameApplicationTest, AutoplayShootOutEndsAfterTenKicksWithTheResultOfTheGoals) {
     const auto dump = folder_ / "state.json";
+    int computerGoals = 0;
     for (const char* seed : {"1", "2", "3", "4", "5"}) {
         SCOPED_TRACE(seed);
         ASSERT_EQ(run({"--seed", seed, "--scene", "Penalty-c#", "--autoplay", "--until-finished", "--seconds",
@@ -81,7 +82,9 @@ TEST_F(GameApplicationTest, AutoplayShootOutEndsAfterTenKicksWithTheResultOfTheG
         EXPECT_EQ(match["p1ResultArray"].size(), 5u);
         EXPECT_EQ(match["p2ResultArray"].size(), 5u);
         EXPECT_EQ(match["matchResult"], mine > theirs ? 1 : mine < theirs ? 0 : 2);
+        computerGoals += theirs;
     }
+    EXPECT_GT(computerGoals, 0) << "the computer's kicks can beat the bot's keeper";
 }
 
 TEST_F(GameApplicationTest, BadInputStopsBeforeTheRunWithAClearCode) {
