@@ -115,10 +115,21 @@ GameObject* formationButton() {
     FormationItemProperties* item = nullptr;
     GameObject* content = nullptr;
     GameObject* root = itemButton(item, content);
-    // a little pitch with the shape drawn by the label
-    scenekit::quad("buyButton-Pitch", {0, 2.6f, 0.01f}, {4.8f, 5.4f, 1}, rgb(34, 110, 60), content);
-    scenekit::quad("buyButton-PitchLine", {0, 2.6f, 0}, {4.8f, 0.08f, 1}, rgb(220, 240, 220, 0.7f), content);
-    item->formationUI = scenekit::text("buyButton-Formation", {0, 2.6f, -0.01f}, 1.1f, palette::text, "",
+    // half a pitch, its goal at the bottom, with the five pieces standing in the formation
+    constexpr Vec3 kPitch{0, 2.6f, 0.01f};
+    constexpr eng::Vec2 kPitchSize{4.8f, 5.4f};
+    scenekit::quad("buyButton-Pitch", kPitch, {kPitchSize.x, kPitchSize.y, 1}, rgb(34, 110, 60), content);
+    scenekit::quad("buyButton-PitchLine", {0, kPitch.y + kPitchSize.y / 2 - 0.04f, 0},
+                   {kPitchSize.x, 0.08f, 1}, rgb(220, 240, 220, 0.7f), content);
+    scenekit::quad("buyButton-GoalBox", {0, kPitch.y - kPitchSize.y / 2 + 0.5f, 0}, {2, 1, 1},
+                   rgb(220, 240, 220, 0.25f), content);
+    for (int i = 0; i < 5; ++i) {
+        item->pieceUI.push_back(scenekit::disc(eng::cat("buyButton-Piece-", i), kPitch, 0.75f,
+                                               i == 0 ? palette::text : palette::title, content));
+    }
+    item->pitchCentre = kPitch;
+    item->pitchHalfSize = {kPitchSize.x / 2 - 0.5f, kPitchSize.y / 2 - 0.5f};
+    item->formationUI = scenekit::text("buyButton-Formation", {0, -1.1f, -0.01f}, 1, palette::text, "",
                                        TextAnchor::MiddleCenter, content);
     item->formationUI->getComponent<eng::TextMesh>()->bold = true;
     return root;

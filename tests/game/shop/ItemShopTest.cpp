@@ -1,5 +1,6 @@
 #include "game/shop/ItemShop.h"
 #include "engine/physics/Collider.h"
+#include "game/pitch/FormationManager.h"
 #include "game/pitch/StadiumManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
@@ -227,4 +228,20 @@ TEST_F(ItemShopTest, OwnedItemsShowATickWhereTheBuyBandWas) {
     EXPECT_NE(item("BuyButton-0").buyBand->getComponent<eng::Renderer>()->material.colour,
               item("BuyButton-15").buyBand->getComponent<eng::Renderer>()->material.colour)
         << "an upgrade looks unlike a purchase";
+}
+
+TEST_F(ItemShopTest, FormationsShowTheirPiecesOnTheirOwnHalf) {
+    open("ShopFormation-c#", 0);
+    const auto& pieces =
+        eng::GameObject::find("BuyFormationButton-3")->getComponent<FormationItemProperties>()->pieceUI;
+    ASSERT_EQ(pieces.size(), 5u);
+    ASSERT_EQ(FormationManager::getFormationString(3), "1-4-0");
+    const float keeper = pieces[0]->transform().localPosition().y;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        EXPECT_GT(pieces[i]->transform().localPosition().y, keeper) << "the keeper stands nearest its goal";
+        EXPECT_FLOAT_EQ(pieces[i]->transform().localPosition().y, pieces[1]->transform().localPosition().y)
+            << "the four stand in one line";
+    }
+    EXPECT_LT(pieces[1]->transform().localPosition().x, pieces[4]->transform().localPosition().x)
+        << "the first of the line stands on the left as its side sees it";
 }
