@@ -105,9 +105,17 @@ GameObject* GameObject::find(const std::string& name) {
     return nullptr;
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) {
+        return;
+    }
+    std::string previous = std::exchange(tag_, std::move(tag));
+    World::onTagChanged(*this, previous);
+}
+
 GameObject* GameObject::findWithTag(const std::string& tag) {
-    for (auto* object : World::liveObjects()) {
-        if (object->tag_ == tag && object->activeInHierarchy()) {
+    for (auto* object : World::tagged(tag)) {
+        if (object->activeInHierarchy()) {
             return object;
         }
     }
@@ -116,8 +124,8 @@ GameObject* GameObject::findWithTag(const std::string& tag) {
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> found;
-    for (auto* object : World::liveObjects()) {
-        if (object->tag_ == tag && object->activeInHierarchy()) {
+    for (auto* object : World::tagged(tag)) {
+        if (object->activeInHierarchy()) {
             found.push_back(object);
         }
     }

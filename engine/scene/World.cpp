@@ -44,6 +44,8 @@ struct HookList {
 struct Registry {
     std::vector<std::unique_ptr<GameObject>> owned;
     std::vector<GameObject*> live; // by id, which is creation order
+    // the live objects of each tag, by id, so a lookup by tag never walks every object
+    std::unordered_map<std::string, std::vector<GameObject*>> tagged;
     int batchDepth = 0;
     std::vector<Behaviour*> pending;                // created inside a batch, hooks not yet run
     HookList starting;                              // awoken, not yet started
@@ -62,6 +64,10 @@ int depthOf(const GameObject& object) {
         ++depth;
     }
     return depth;
+}
+
+bool lowerId(const GameObject* object, unsigned long long wanted) {
+    return object->id() < wanted;
 }
 
 void collectSubtree(GameObject& object, std::vector<GameObject*>& out) {
@@ -110,6 +116,7 @@ GameObject* World::add(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     r.owned.push_back(std::move(object));
     r.live.push_back(raw);
+    r.tagged[raw->tag()].push_back(raw); // the newest id: it goes last
     return raw;
 }
 
@@ -119,10 +126,30 @@ const std::vector<GameObject*>& World::liveObjects() {
 
 bool World::isLive(const GameObject* object, unsigned long long id) {
     const auto& live = registry().live;
-    auto at =
-        std::lower_bound(live.begin(), live.end(), id,
-                         [](const GameObject* o, unsigned long long wanted) { return o->id() < wanted; });
+    auto at = std::lower_bound(live.begin(), live.end(), id, lowerId);
     return object && at != live.end() && *at == object && object->id() == id;
+}
+
+const std::vector<GameObject*>& World::tagged(const std::string& tag) {
+    static const std::vector<GameObject*> none;
+    const auto& byTag = registry().tagged;
+    auto found = byTag.find(tag);
+    return found == byTag.end() ? none : found->second;
+}
+
+void World::onTagChanged(GameObject& object, const std::string& previous) {
+    if (!isLive(&object, object.id())) {
+        return; // not (or no longer) one of the world's objects
+    }
+    auto& byTag = registry().tagged;
+    if (auto old = byTag.find(previous); old != byTag.end()) {
+        std::erase(old->second, &object);
+        if (old->second.empty()) {
+            byTag.erase(old);
+        }
+    }
+    auto& members = byTag[object.tag()];
+    members.insert(std::lower_bound(members.begin(), members.end(), object.id(), lowerId), &object);
 }
 
 void World::beginBatch() {
@@ -301,6 +328,17 @@ void World::destroyNow(std::vector<GameObject*> doomed) {
     auto& r = registry();
     std::unordered_set<GameObject*> ending(doomed.begin(), doomed.end());
     std::erase_if(r.live, [&ending](GameObject* o) { return ending.count(o) > 0; });
+    std::unordered_set<std::string> tags;
+    for (auto* object : doomed) {
+        tags.insert(object->tag());
+    }
+    for (const auto& tag : tags) {
+        auto members = r.tagged.find(tag);
+        std::erase_if(members->second, [&ending](GameObject* o) { return ending.count(o) > 0; });
+        if (members->second.empty()) {
+            r.tagged.erase(members);
+        }
+    }
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> freeing;
     for (auto& owned : r.owned) {
         if (ending.count(owned.get()) > 0) {

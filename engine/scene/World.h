@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -17,6 +18,9 @@ class World {
     static const std::vector<GameObject*>& liveObjects();
     // Whether the object with this id is still alive (ids are never reused, addresses may be).
     static bool isLive(const GameObject* object, unsigned long long id);
+    // Live objects carrying the tag, in creation order, including inactive ones.
+    static const std::vector<GameObject*>& tagged(const std::string& tag);
+    static void onTagChanged(GameObject& object, const std::string& previous);
 
     // Objects created between begin and end get their creation hooks together at the end.
     static void beginBatch();

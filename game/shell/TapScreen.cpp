@@ -9,15 +9,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
-#include <algorithm>
-
 namespace {
 
 // A button can be destroyed while its press animation runs (a shop row rebuilt, say).
 bool stillThere(eng::GameObject* object, unsigned long long id) {
-    const auto& live = eng::World::liveObjects();
-    return std::find(live.begin(), live.end(), object) != live.end() && object->id() == id &&
-           !object->isDestroyed();
+    return eng::World::isLive(object, id) && !object->isDestroyed();
 }
 
 void setPlanarScale(eng::Transform& transform, float x, float y) {

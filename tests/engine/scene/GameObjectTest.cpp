@@ -107,6 +107,24 @@ const LookupCase kLookupCases[] = {
      "ball",
      "Ball",
      {"Ball"}},
+    {"RetaggedObjectKeepsItsPlaceInCreationOrder",
+     [](Objects& o) {
+         o.root->setTag("Solo");
+         o.loner->setTag("Team");
+         o.root->setTag("Team");
+     },
+     "Root",
+     "Root",
+     "Team",
+     "Root",
+     {"Root", "Child", "Loner"}},
+    {"RetaggedObjectLeavesItsOldTag",
+     [](Objects& o) { o.root->setTag("Solo"); },
+     "Root",
+     "Root",
+     "Team",
+     "Child",
+     {"Child"}},
     {"OldNameIsGoneAfterRename",
      [](Objects& o) { o.loner->setName("Ball"); },
      "Loner",
