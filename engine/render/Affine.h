@@ -24,6 +24,7 @@ struct Affine {
     Vec3 normal(Vec3 n) const;
     // this(inner(x))
     Affine after(const Affine& inner) const;
+    bool operator==(const Affine&) const = default;
 };
 
 } // namespace eng

@@ -19,6 +19,9 @@ struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<int> indices;
     bool lit = false; // shaded by the fixed light (solids); flat meshes keep their colour
+    // Raised by whoever changes a mesh in place while a renderer draws it: the renderer reuses the
+    // triangles it projected while the revision stays.
+    unsigned revision = 0;
 };
 
 // The tessellated primitive meshes of unit size, and flat rectangles for text.

@@ -47,6 +47,17 @@ MeshProjector::MeshProjector(const Camera& camera, Vec2 outputSize)
     }
 }
 
+MeshProjector::View MeshProjector::view() const {
+    return {view_,
+            outputSize_,
+            {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+            camera_.orthographic,
+            camera_.fieldOfView,
+            camera_.orthographicSize,
+            camera_.nearClip,
+            camera_.farClip};
+}
+
 PaintItem MeshProjector::paintItem(const Affine& model, Vec3 localMin, Vec3 localMax, bool flat) const {
     Affine toView = view_.after(model);
     PaintItem item;

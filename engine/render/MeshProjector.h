@@ -20,6 +20,7 @@ struct MeshStyle {
     bool textured = false;
     Vec2 uvScale{1, 1};
     Vec2 uvOffset{0, 0};
+    bool operator==(const MeshStyle&) const = default;
 };
 
 // Turns meshes into screen triangles for one camera: back faces dropped, clipped to the view volume
@@ -27,7 +28,19 @@ struct MeshStyle {
 // splitting at whole texture coordinates.
 class MeshProjector {
   public:
+    // Everything the projection depends on besides the mesh: equal views turn a mesh into equal triangles.
+    struct View {
+        Affine worldToView;
+        Vec2 outputSize;
+        Vec2 screenSize;
+        bool orthographic = false;
+        float fieldOfView = 0, orthographicSize = 0, nearClip = 0, farClip = 0;
+        bool operator==(const View&) const = default;
+    };
+
     MeshProjector(const Camera& camera, Vec2 outputSize);
+
+    View view() const;
 
     // What the painter's order needs of a mesh whose local bounds are [localMin, localMax]; flat meshes
     // lie in their z = 0 plane.

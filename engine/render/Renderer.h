@@ -21,8 +21,21 @@ struct Material {
 // Base of everything drawn in the world. Switched-off renderers are not drawn.
 class Renderer : public Component {
   public:
+    enum class Kind { Mesh, Text };
+
+    ~Renderer() override;
+    // Which of the two it is, so the frame never has to test types.
+    Kind kind() const { return kind_; }
+
     bool enabled = true;
     Material material;
+
+  protected:
+    explicit Renderer(Kind kind) : kind_(kind) {}
+
+  private:
+    void attached() override;
+    Kind kind_;
 };
 
 enum class Mesh { Quad, Disc, Box, Sphere };
@@ -31,6 +44,7 @@ enum class Mesh { Quad, Disc, Box, Sphere };
 // scaled by the transform.
 class MeshRenderer : public Renderer {
   public:
+    MeshRenderer() : Renderer(Kind::Mesh) {}
     Mesh mesh = Mesh::Quad;
     // A model of the game's own (a stadium, a swarm of particles), drawn instead of `mesh` when set.
     std::shared_ptr<const MeshData> customMesh;
@@ -51,6 +65,7 @@ enum class TextAnchor {
 // Text drawn as a flat mesh in the world, facing -z; characterSize is the world height of a line.
 class TextMesh : public Renderer {
   public:
+    TextMesh() : Renderer(Kind::Text) {}
     std::string text;
     float characterSize = 1;
     TextAnchor anchor = TextAnchor::MiddleCenter;

@@ -13,8 +13,8 @@
 #include "engine/render/UIGeometry.h"
 #include "engine/render/UIImage.h"
 #include "engine/render/UIText.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -76,16 +76,15 @@ bool isDrawn(const GameObject& object) {
     return object.activeInHierarchy() && !object.isDestroyed();
 }
 
-template <typename T> std::vector<T*> activeComponents() {
-    std::vector<T*> found;
-    for (auto* object : World::liveObjects()) {
-        if (isDrawn(*object)) {
-            for (auto* component : object->getComponents<T>()) {
-                found.push_back(component);
-            }
+// The drawable members of a kind the engine keeps a list of, in creation order; a walk over that
+// list, not over every object.
+template <typename T> void collectDrawn(std::vector<const T*>& out) {
+    out.clear();
+    for (const T* member : ComponentList<T>::instance().items()) {
+        if (isDrawn(member->gameObject())) {
+            out.push_back(member);
         }
     }
-    return found;
 }
 
 Uint8 channel(float value) {
@@ -151,10 +150,10 @@ void SdlRenderer::draw() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    auto cameras = activeComponents<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(),
+    collectDrawn(cameras_);
+    std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (const auto* camera : cameras) {
+    for (const auto* camera : cameras_) {
         if (camera->clearFlags == Camera::ClearFlags::SolidColour) {
             const Vec4& c = camera->clearColour;
             SDL_SetRenderDrawColor(renderer_, channel(c.x), channel(c.y), channel(c.z), 255);
@@ -168,15 +167,15 @@ void SdlRenderer::draw() {
     for (const auto& path : Screenshot::takePending()) {
         saveScreenshot(path);
     }
+    projections_.endFrame();
     texts_.endFrame();
     textures_.sweep();
 }
 
 struct SdlRenderer::DrawItem {
-    MeshData text; // the rectangle a text is drawn on
-    const MeshData* mesh = nullptr;
-    Affine model;
-    MeshStyle style;
+    std::uint64_t renderer = 0; // its attach serial
+    ProjectionCache::Inputs inputs;
+    std::shared_ptr<const MeshData> customMesh;
     SDL_Texture* texture = nullptr;
     PaintItem paint;
 };
@@ -184,16 +183,14 @@ struct SdlRenderer::DrawItem {
 void SdlRenderer::drawCamera(const Camera& camera) {
     MeshProjector projector(camera, outputSize());
     std::vector<DrawItem> items;
-    for (const auto* renderer : activeComponents<Renderer>()) {
-        if (!renderer->enabled) {
+    for (const auto* renderer : ComponentList<Renderer>::instance().items()) {
+        if (!renderer->enabled || !isDrawn(renderer->gameObject())) {
             continue;
         }
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer)) {
-            items.push_back(prepareMesh(projector, *mesh));
-        } else if (const auto* text = dynamic_cast<const TextMesh*>(renderer)) {
-            if (auto item = prepareText(projector, *text)) {
-                items.push_back(std::move(*item));
-            }
+        if (renderer->kind() == Renderer::Kind::Mesh) {
+            items.push_back(prepareMesh(projector, static_cast<const MeshRenderer&>(*renderer)));
+        } else if (auto item = prepareText(projector, static_cast<const TextMesh&>(*renderer))) {
+            items.push_back(std::move(*item));
         }
     }
     std::vector<PaintItem> paint;
@@ -201,10 +198,20 @@ void SdlRenderer::drawCamera(const Camera& camera) {
     for (const auto& item : items) {
         paint.push_back(item.paint);
     }
+    projections_.beginCamera(camera.attachSerial(), projector.view());
     for (std::size_t index : PaintOrder::farToNear(paint, camera.orthographic)) {
-        DrawItem& item = items[index];
+        const DrawItem& item = items[index];
         queue(item.texture);
-        projector.append(item.mesh ? *item.mesh : item.text, item.model, item.style, batch_);
+        const auto& triangles = projections_.triangles(
+            item.renderer, item.inputs, item.customMesh, [&](std::vector<SDL_Vertex>& out) {
+                const ProjectionCache::Inputs& in = item.inputs;
+                if (in.mesh) {
+                    projector.append(*in.mesh, in.model, in.style, out);
+                } else {
+                    projector.append(MeshLibrary::rectangle(in.textMin, in.textMax), in.model, in.style, out);
+                }
+            });
+        batch_.insert(batch_.end(), triangles.begin(), triangles.end());
     }
     flush();
 }
@@ -212,19 +219,23 @@ void SdlRenderer::drawCamera(const Camera& camera) {
 SdlRenderer::DrawItem SdlRenderer::prepareMesh(const MeshProjector& projector, const MeshRenderer& renderer) {
     const Material& material = renderer.material;
     DrawItem item;
-    item.model = Affine::localToWorld(renderer.transform());
+    item.renderer = renderer.attachSerial();
+    ProjectionCache::Inputs& in = item.inputs;
+    in.model = Affine::localToWorld(renderer.transform());
     item.texture = textures_.get(material.texture);
-    item.style = {material.colour, item.texture != nullptr, material.textureScale, material.textureOffset};
+    in.style = {material.colour, item.texture != nullptr, material.textureScale, material.textureOffset};
     if (renderer.customMesh) {
-        item.mesh = renderer.customMesh.get();
-        auto [low, high] = MeshLibrary::bounds(*item.mesh);
-        item.paint = projector.paintItem(item.model, low, high, false);
+        item.customMesh = renderer.customMesh;
+        in.mesh = renderer.customMesh.get();
+        in.meshRevision = in.mesh->revision;
+        auto [low, high] = MeshLibrary::bounds(*in.mesh);
+        item.paint = projector.paintItem(in.model, low, high, false);
         return item;
     }
-    item.mesh = &MeshLibrary::get(renderer.mesh);
+    in.mesh = &MeshLibrary::get(renderer.mesh);
     bool flat = renderer.mesh == Mesh::Quad || renderer.mesh == Mesh::Disc;
     float halfDepth = flat ? 0.0f : 0.5f;
-    item.paint = projector.paintItem(item.model, {-0.5f, -0.5f, -halfDepth}, {0.5f, 0.5f, halfDepth}, flat);
+    item.paint = projector.paintItem(in.model, {-0.5f, -0.5f, -halfDepth}, {0.5f, 0.5f, halfDepth}, flat);
     return item;
 }
 
@@ -234,8 +245,10 @@ std::optional<SdlRenderer::DrawItem> SdlRenderer::prepareText(const MeshProjecto
         return std::nullopt;
     }
     DrawItem item;
-    item.model = Affine::localToWorld(text.transform());
-    auto lineOnScreen = projector.projectedLength(item.model.translation, item.model.c1 * text.characterSize);
+    item.renderer = text.attachSerial();
+    ProjectionCache::Inputs& in = item.inputs;
+    in.model = Affine::localToWorld(text.transform());
+    auto lineOnScreen = projector.projectedLength(in.model.translation, in.model.c1 * text.characterSize);
     if (!lineOnScreen || *lineOnScreen < 1) {
         return std::nullopt;
     }
@@ -260,48 +273,48 @@ std::optional<SdlRenderer::DrawItem> SdlRenderer::prepareText(const MeshProjecto
               static_cast<float>(image->height) * worldPerPixel};
     Vec2 offset = anchorOffset(text.anchor);
     Vec2 min{offset.x * size.x, offset.y * size.y};
-    item.text = MeshLibrary::rectangle(min, min + size);
+    in.textMin = min;
+    in.textMax = min + size;
     item.texture = image->texture;
-    item.style = {text.material.colour, true};
-    item.paint =
-        projector.paintItem(item.model, {min.x, min.y, 0}, {min.x + size.x, min.y + size.y, 0}, true);
+    in.style = {text.material.colour, true};
+    item.paint = projector.paintItem(in.model, {min.x, min.y, 0}, {min.x + size.x, min.y + size.y, 0}, true);
     return item;
 }
 
 void SdlRenderer::drawUi() {
-    auto elements = activeComponents<UIElement>();
-    std::erase_if(elements, [](const UIElement* e) { return !e->enabled; });
-    std::stable_sort(elements.begin(), elements.end(),
+    collectDrawn(elements_);
+    std::erase_if(elements_, [](const UIElement* e) { return !e->enabled; });
+    std::stable_sort(elements_.begin(), elements_.end(),
                      [](const UIElement* a, const UIElement* b) { return a->order < b->order; });
     Vec2 output = outputSize();
     Vec2 outputPerScreen{output.x / static_cast<float>(Screen::width()),
                          output.y / static_cast<float>(Screen::height())};
-    for (const auto* element : elements) {
+    for (const auto* element : elements_) {
         SDL_Texture* texture = nullptr;
         Vec2 size;
-        if (const auto* geometry = dynamic_cast<const UIGeometry*>(element)) {
-            appendGeometry(*geometry);
+        if (element->kind() == UIElement::Kind::Geometry) {
+            appendGeometry(static_cast<const UIGeometry&>(*element));
             continue;
         }
-        if (const auto* image = dynamic_cast<const UIImage*>(element)) {
-            texture = textures_.get(image->texture);
-            size = image->size;
-            if ((size.x <= 0 || size.y <= 0) && image->texture) {
-                size = {static_cast<float>(image->texture->width()),
-                        static_cast<float>(image->texture->height())};
+        if (element->kind() == UIElement::Kind::Image) {
+            const auto& image = static_cast<const UIImage&>(*element);
+            texture = textures_.get(image.texture);
+            size = image.size;
+            if ((size.x <= 0 || size.y <= 0) && image.texture) {
+                size = {static_cast<float>(image.texture->width()),
+                        static_cast<float>(image.texture->height())};
             }
-        } else if (const auto* label = dynamic_cast<const UIText*>(element)) {
-            int pixels = static_cast<int>(std::lround(label->fontSize * outputPerScreen.y));
+        } else {
+            const auto& label = static_cast<const UIText&>(*element);
+            int pixels = static_cast<int>(std::lround(label.fontSize * outputPerScreen.y));
             const TextImage* rendered =
-                texts_.get(label->text, pixels, label->bold, alignOfPivot(label->pivot.x));
+                texts_.get(label.text, pixels, label.bold, alignOfPivot(label.pivot.x));
             if (!rendered) {
                 continue;
             }
             texture = rendered->texture;
             size = {static_cast<float>(rendered->width) / outputPerScreen.x,
                     static_cast<float>(rendered->height) / outputPerScreen.y};
-        } else {
-            continue;
         }
         ScreenRect rect = element->place(size);
         queue(texture);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Image.h"
 #include "engine/core/Math.h"
+#include "engine/render/ProjectionCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -18,6 +19,7 @@ class Camera;
 class MeshProjector;
 class TextMesh;
 class MeshRenderer;
+class UIElement;
 class UIGeometry;
 
 // Draws a frame with SDL2: every active camera in depth order (renderers far to near), then the
@@ -42,6 +44,7 @@ class SdlRenderer {
 
     const TextureCache& textures() const { return textures_; }
     const TextCache& texts() const { return texts_; }
+    const ProjectionCache& projections() const { return projections_; }
 
   private:
     struct OwnedTarget;
@@ -67,10 +70,14 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextCache texts_;
+    ProjectionCache projections_;
     bool software_ = false;
     std::vector<SDL_Vertex> batch_;
     std::vector<SDL_Vertex> separated_;
     SDL_Texture* batchTexture_ = nullptr;
+    // kept between frames so a frame allocates nothing for them
+    std::vector<const Camera*> cameras_;
+    std::vector<const UIElement*> elements_;
 };
 
 } // namespace eng

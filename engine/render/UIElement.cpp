@@ -1,9 +1,20 @@
 #include "engine/render/UIElement.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
+
+UIElement::~UIElement() {
+    if (hasOwner()) {
+        ComponentList<UIElement>::instance().remove(*this);
+    }
+}
+
+void UIElement::attached() {
+    ComponentList<UIElement>::instance().add(*this);
+}
 
 ScreenRect UIElement::place(Vec2 size) const {
     Vec3 scale = transform().lossyScale();

@@ -20,6 +20,7 @@ struct UIVertex {
 // grow them and its z angle turns them about the pivot point.
 class UIGeometry : public UIElement {
   public:
+    UIGeometry() : UIElement(Kind::Geometry) {}
     std::vector<UIVertex> vertices;
     std::vector<int> indices; // three a triangle, into vertices
     std::shared_ptr<Texture> texture;

@@ -91,4 +91,5 @@ void WeatherParticles::rebuildMesh() {
         }
         mesh_->indices.insert(mesh_->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
+    ++mesh_->revision; // the renderer projects it afresh
 }

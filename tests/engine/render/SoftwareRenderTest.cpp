@@ -242,6 +242,66 @@ TEST_F(SoftwareRender, HiddenThingsAreNotDrawn) {
     }
 }
 
+// What is drawn follows objects as they come, go, and switch on and off, for the world and the screen
+// alike (the renderer keeps lists of what it draws instead of searching every object).
+TEST_F(SoftwareRender, DrawnThingsFollowTheirObjects) {
+    addCamera(true, kBlue);
+    auto* quad = addMesh(Mesh::Quad, {0, 0, 0}, {2, 2, 1}, kRed);
+    auto* panel = GameObject::create("Panel");
+    auto* image = panel->addComponent<UIImage>();
+    image->size = {10, 10};
+    image->anchor = {0, 0};
+    image->pivot = {0, 0};
+    image->colour = kGreen;
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Vec4 world;  // at the quad
+        Vec4 screen; // at the panel
+    };
+    const Step steps[] = {
+        {"both shown", [] {}, kRed, kGreen},
+        {"both switched off",
+         [&] {
+             quad->gameObject().setActive(false);
+             panel->setActive(false);
+         },
+         kBlue, kBlue},
+        {"both back on",
+         [&] {
+             quad->gameObject().setActive(true);
+             panel->setActive(true);
+         },
+         kRed, kGreen},
+        {"a renderer and a screen element added to objects that exist",
+         [&] {
+             auto* late = panel->addComponent<UIImage>();
+             late->size = {10, 10};
+             late->anchor = {0, 0};
+             late->pivot = {0, 0};
+             late->colour = kWhite;
+             late->order = 1;
+             auto* cover = addMesh(Mesh::Quad, {0, 0, -1}, {1, 1, 1}, kBlack);
+             cover->gameObject().transform().setParent(&quad->transform());
+         },
+         kBlack, kWhite},
+        {"both destroyed",
+         [&] {
+             GameObject::destroy(&quad->gameObject());
+             GameObject::destroy(panel);
+             engine.runFrame(1.0f / 30);
+         },
+         kBlue, kBlue},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        redraw();
+        EXPECT_TRUE(near(at(80, 60), step.world)) << at(80, 60);
+        EXPECT_TRUE(near(at(5, 5), step.screen)) << at(5, 5);
+    }
+}
+
 TEST_F(SoftwareRender, SolidsAndMirroredFlatsShowFromAnySide) {
     struct Case {
         const char* name;
