@@ -302,6 +302,74 @@ TEST_F(SoftwareRender, DrawnThingsFollowTheirObjects) {
     }
 }
 
+// A renderer is projected again exactly when something its triangles depend on changed.
+TEST_F(SoftwareRender, TrianglesAreReusedUntilTheirRendererOrCameraChanges) {
+    Camera* camera = addCamera(true, kBlue);
+    auto* still = addMesh(Mesh::Quad, {-3, 0, 0}, {2, 2, 1}, kGreen);
+    auto* quad = addMesh(Mesh::Quad, {0, 0, 0}, {2, 2, 1}, kRed);
+    auto custom = std::make_shared<MeshData>(MeshLibrary::rectangle({-0.5f, -0.5f}, {0.5f, 0.5f}));
+    auto* shaped = addMesh(Mesh::Quad, {3, 0, 0}, {2, 2, 1}, kWhite);
+    shaped->customMesh = custom;
+    redraw();
+    ASSERT_EQ(renderer->projections().misses(), 3u);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::uint64_t projected; // renderers projected afresh by the draw
+        std::pair<int, int> pixel;
+        Vec4 colour;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, 0, {80, 60}, kRed},
+        {"moved",
+         [&] {
+             quad->transform().setPosition({0, 2, 0});
+         },
+         1,
+         {80, 60 + 24},
+         kRed},
+        {"moved back by its parent",
+         [&] {
+             auto* holder = GameObject::create("Holder");
+             quad->transform().setParent(&holder->transform());
+             holder->transform().setPosition({0, -2, 0});
+         },
+         1,
+         {80, 60},
+         kRed},
+        {"recoloured", [&] { quad->material.colour = kWhite; }, 1, {80, 60}, kWhite},
+        {"custom mesh changed in place",
+         [&] {
+             *custom = MeshLibrary::rectangle({-0.5f, 0.5f}, {0.5f, 1.5f});
+             ++custom->revision;
+         },
+         1,
+         {80 + 36, 60 + 24},
+         kWhite},
+        {"camera moved",
+         [&] {
+             camera->transform().setPosition({1, 0, -10});
+         },
+         3,
+         {80 - 12 - 36, 60},
+         kGreen},
+        {"screen resized", [&] { Screen::setSize(kWidth * 2, kHeight * 2); }, 3, {80 - 12 - 36, 60}, kGreen},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::uint64_t before = renderer->projections().misses();
+        step.act();
+        redraw();
+        EXPECT_EQ(renderer->projections().misses() - before, step.projected);
+        EXPECT_TRUE(near(at(step.pixel.first, step.pixel.second), step.colour))
+            << at(step.pixel.first, step.pixel.second);
+    }
+    GameObject::destroy(&still->gameObject());
+    engine.runFrame(1.0f / 30);
+    redraw();
+    EXPECT_EQ(renderer->projections().size(), 2u) << "what is no longer drawn is forgotten";
+}
+
 TEST_F(SoftwareRender, SolidsAndMirroredFlatsShowFromAnySide) {
     struct Case {
         const char* name;
