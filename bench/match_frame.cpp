@@ -1,9 +1,12 @@
 // CPU cost of one frame of the match scene (fixed steps, behaviours and drawing at 1280x720 on
-// SDL's software renderer) next to a bare clear-and-present on the same kind of renderer.
+// SDL's software renderer) next to a bare clear-and-present on the same kind of renderer, and next to
+// the same frame with the camera nudged every frame, so that every renderer is projected afresh
+// instead of reusing last frame's triangles.
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Box2DWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/BuildList.h"
@@ -41,7 +44,7 @@ void BM_BareClearPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_BareClearPresent)->Unit(benchmark::kMicrosecond);
 
-void BM_MatchFrame(benchmark::State& state) {
+void matchFrames(benchmark::State& state, bool nudgeCamera) {
     eng::Log::setEcho(false);
     eng::PlayerPrefs::open(benchPrefs());
     eng::PlayerPrefs::deleteAll();
@@ -57,14 +60,32 @@ void BM_MatchFrame(benchmark::State& state) {
             return;
         }
         engine.setRenderHook([&renderer] { renderer->draw(); });
+        eng::Camera* camera = eng::Camera::main();
+        const eng::Vec3 at = camera ? camera->transform().position() : eng::Vec3{};
+        float nudge = 1e-4f;
         for (auto _ : state) {
+            if (nudgeCamera && camera) {
+                nudge = -nudge; // a ten-thousandth of a unit: the same picture, a different view
+                camera->transform().setPosition(at + eng::Vec3{nudge, 0, 0});
+            }
             engine.runFrame(1.0f / 30.0f);
         }
+        state.counters["projected"] = benchmark::Counter(
+            static_cast<double>(renderer->projections().misses()), benchmark::Counter::kAvgIterations);
         engine.setRenderHook({});
     }
     eng::PlayerPrefs::close();
 }
+
+void BM_MatchFrame(benchmark::State& state) {
+    matchFrames(state, false);
+}
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MatchFrameCameraMoving(benchmark::State& state) {
+    matchFrames(state, true);
+}
+BENCHMARK(BM_MatchFrameCameraMoving)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
