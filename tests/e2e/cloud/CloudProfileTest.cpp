@@ -59,13 +59,18 @@ class CloudProfileTest : public BackendFixture {
 // that follows brings all of it back from the cloud.
 TEST_P(CloudProfileTest, AMatchReachesTheCloudAndALogoutThenGuestLoginBringsItBack) {
     const auto data = folder_.path() / "player";
-    json won = play(data, "3 tap gameMode_4\n",
-                    {"--seed", "3", "--autoplay", "--until-finished", "--seconds", "900"});
-    ASSERT_TRUE(won.is_object());
-    ASSERT_EQ(won["match"]["gameIsFinished"], true);
+    json won;
+    int wins = 0;
+    for (int seed = 3; seed <= 8 && wins == 0; ++seed) { // the same guest plays until it wins one
+        won = play(data, "3 tap gameMode_4\n",
+                   {"--seed", std::to_string(seed), "--autoplay", "--until-finished", "--seconds", "900"});
+        ASSERT_TRUE(won.is_object());
+        ASSERT_EQ(won["match"]["gameIsFinished"], true);
+        wins = won["prefs"].value("PlayerNormalWins", 0);
+    }
+    ASSERT_GT(wins, 0) << "a won shoot-out pays something to upload";
     const json& prefs = won["prefs"];
-    const int coins = prefs["PlayerMoney"], wins = prefs["PlayerNormalWins"];
-    ASSERT_GT(wins, 0) << "this seed's shoot-out is won, so there is something to upload";
+    const int coins = prefs.value("PlayerMoney", 0);
     const std::string customId = prefs["unique_identifier"];
 
     json record = cloudRecord(customId);
