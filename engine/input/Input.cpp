@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -31,11 +32,20 @@ struct InputState {
     Vec2 mouse{};
     int screenWidth = 1280;
     int screenHeight = 720;
+    std::vector<std::pair<int, Input::Overlay>> overlays; // oldest first
+    int lastOverlayId = 0;
 };
 
 InputState& state() {
     static InputState s;
     return s;
+}
+
+bool takenByOverlay(InputState& s, const InputEvent& event) {
+    // a copy: an overlay may close (and remove itself) while it handles the event
+    const auto overlays = s.overlays;
+    return std::any_of(overlays.rbegin(), overlays.rend(),
+                       [&](const auto& entry) { return entry.second(event); });
 }
 
 size_t keyIndex(Key key) {
@@ -57,6 +67,9 @@ void Input::beginFrame(std::span<const InputEvent> events) {
     s.anyDown = false;
 
     for (const auto& event : events) {
+        if (takenByOverlay(s, event)) {
+            continue;
+        }
         auto& finger = s.fingers[event.finger];
         switch (event.type) {
         case InputEvent::Type::PointerDown:
@@ -100,10 +113,22 @@ void Input::beginFrame(std::span<const InputEvent> events) {
     });
 }
 
+int Input::addOverlay(Overlay overlay) {
+    auto& s = state();
+    s.overlays.emplace_back(++s.lastOverlayId, std::move(overlay));
+    return s.lastOverlayId;
+}
+
+void Input::removeOverlay(int id) {
+    std::erase_if(state().overlays, [id](const auto& entry) { return entry.first == id; });
+}
+
 void Input::reset() {
     auto& s = state();
     int w = s.screenWidth, h = s.screenHeight;
+    const int lastOverlay = s.lastOverlayId; // a stale id never removes a newer overlay
     s = InputState{};
+    s.lastOverlayId = lastOverlay;
     s.screenWidth = w;
     s.screenHeight = h;
 }

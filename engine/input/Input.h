@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,8 +47,14 @@ class Input {
 
     static Key keyFromName(const std::string& name); // "P", "Escape", ...; Other when unknown
 
+    // Something drawn over the game (an advert, a store's dialogue) sees each event first, the
+    // newest overlay before older ones; an event one takes (returns true for) never reaches the game.
+    using Overlay = std::function<bool(const InputEvent&)>;
+    static int addOverlay(Overlay overlay);
+    static void removeOverlay(int id);
+
     static void beginFrame(std::span<const InputEvent> events);
-    static void reset();
+    static void reset(); // also removes the overlays
 };
 
 // Size of the screen (window) in pixels.

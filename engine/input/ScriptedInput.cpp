@@ -4,6 +4,8 @@
 #include "engine/core/Text.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIImage.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -66,6 +68,26 @@ std::string checkArguments(const ScriptedInput::Action& action) {
 }
 
 } // namespace
+
+std::optional<Vec2> ScriptedInput::aimPoint(const GameObject& target) {
+    if (const auto* image = target.getComponent<UIImage>()) {
+        Vec2 size = image->size;
+        if (size.x <= 0 && image->texture) {
+            size = {static_cast<float>(image->texture->width()),
+                    static_cast<float>(image->texture->height())};
+        }
+        const ScreenRect box = image->place(size);
+        return (box.min + box.max) * 0.5f;
+    }
+    Camera* camera = Camera::main();
+    if (!camera) {
+        return std::nullopt;
+    }
+    const auto* collider = target.getComponent<Collider>();
+    Vec3 screen =
+        camera->worldToScreenPoint(collider ? collider->worldCenter() : target.transform().position());
+    return Vec2{screen.x, screen.y};
+}
 
 std::optional<ScriptedInput> ScriptedInput::parse(const std::string& text, std::string& error) {
     ScriptedInput script;
@@ -181,18 +203,15 @@ void ScriptedInput::perform(const Action& action, std::vector<InputEvent>& out) 
         scheduleDrag(action, out);
     } else if (action.verb == "tap") {
         GameObject* target = GameObject::find(action.args[0]);
-        Camera* camera = Camera::main();
-        if (!target || !camera) {
+        const auto point = target ? aimPoint(*target) : std::nullopt;
+        if (!point) {
             Log::error("Script line " + std::to_string(action.line) + ": no active object '" +
                        action.args[0] + "' to tap");
             return;
         }
-        // Aimed like a finger at the middle of what it sees; the screen's own ray decides what it hits.
-        const auto* collider = target->getComponent<Collider>();
-        Vec3 screen =
-            camera->worldToScreenPoint(collider ? collider->worldCenter() : target->transform().position());
-        out.push_back(InputEvent{Type::PointerDown, 0, {screen.x, screen.y}, Key::Other});
-        followUps_.push_back(InputEvent{Type::PointerUp, 0, {screen.x, screen.y}, Key::Other});
+        // Aimed like a finger at the middle of what it sees; what is drawn there decides what it hits.
+        out.push_back(InputEvent{Type::PointerDown, 0, *point, Key::Other});
+        followUps_.push_back(InputEvent{Type::PointerUp, 0, *point, Key::Other});
     } else {
         Key key = Input::keyFromName(action.args[0]);
         if (action.verb != "keyup") {

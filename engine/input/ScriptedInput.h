@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class GameObject;
+
 // A timeline of input for tests and automation. Each line: "<seconds> <action> <arguments>",
 // '#' starts a comment. Times are unscaled seconds since the run began, so a paused match
 // (time scale 0) still receives its input. Actions:
@@ -33,6 +35,9 @@ class ScriptedInput {
     // Parses a script; on a malformed line returns none with "line N: reason" in error.
     static std::optional<ScriptedInput> parse(const std::string& text, std::string& error);
     static std::optional<ScriptedInput> load(const std::filesystem::path& file, std::string& error);
+    // Where `tap` aims at an object: a picture drawn over the screen by its box, a scene object
+    // through the main camera (its collider's centre, else its position); none without a camera.
+    static std::optional<Vec2> aimPoint(const GameObject& target);
 
     void add(Action action);
     // Events of every action due by `now`, plus releases held over from the previous frame.

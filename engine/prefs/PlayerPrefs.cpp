@@ -274,9 +274,9 @@ void reportLost(std::string_view action, std::string_view why) {
 }
 
 // Runs a write to completion: retried while the failure may pass, once more after recovering from
-// damage, then counted and reported as lost.
-void write(std::string_view action, SqliteStatement Store::*statement,
-           const std::function<void(sqlite3_stmt*)>& bind) {
+// damage, then counted and reported as lost. `run` does the writing and gives SQLite's result,
+// with SQLite's message when it failed.
+void write(std::string_view action, const std::function<int(Store&, std::string& why)>& run) {
     bool recovered = false;
     std::string why;
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
@@ -286,15 +286,9 @@ void write(std::string_view action, SqliteStatement Store::*statement,
             ++state().failedWrites;
             return;
         }
-        int rc = SQLITE_OK;
-        {
-            Use use((*store).*statement);
-            bind(*use);
-            rc = sqlite3_step(*use);
-            if (rc == SQLITE_DONE) {
-                return;
-            }
-            why = sqlite3_errmsg(store->db.get());
+        const int rc = run(*store, why);
+        if (rc == SQLITE_DONE) {
+            return;
         }
         if (isDamage(rc) && !recovered) {
             recovered = true;
@@ -308,6 +302,18 @@ void write(std::string_view action, SqliteStatement Store::*statement,
         std::this_thread::sleep_for(kRetryPause * (attempt + 1));
     }
     reportLost(action, why);
+}
+
+// One cached statement, bound and stepped.
+void write(std::string_view action, SqliteStatement Store::*statement,
+           const std::function<void(sqlite3_stmt*)>& bind) {
+    write(action, [&](Store& store, std::string& why) {
+        Use use(store.*statement);
+        bind(*use);
+        const int rc = sqlite3_step(*use);
+        why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(store.db.get());
+        return rc;
+    });
 }
 
 // Looks a key up and hands its row to `take`; a failing read is logged and reads as a missing key.
@@ -395,6 +401,27 @@ void PlayerPrefs::setString(const std::string& key, const std::string& value) {
     write(cat("writing \"", key, "\""), &Store::upsert, [&](sqlite3_stmt* stmt) {
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+void PlayerPrefs::setInts(const std::vector<std::pair<std::string, int>>& values) {
+    write(cat("writing ", values.size(), " keys together"), [&](Store& store, std::string& why) {
+        sqlite3* db = store.db.get();
+        int rc = SqliteStatement::runOnce(db, "BEGIN IMMEDIATE");
+        for (auto it = values.begin(); rc == SQLITE_DONE && it != values.end(); ++it) {
+            Use use(store.upsert);
+            use.bindKey(it->first);
+            sqlite3_bind_int(*use, 2, it->second);
+            rc = sqlite3_step(*use);
+        }
+        if (rc == SQLITE_DONE) {
+            rc = SqliteStatement::runOnce(db, "COMMIT");
+        }
+        if (rc != SQLITE_DONE) {
+            why = sqlite3_errmsg(db);
+            SqliteStatement::runOnce(db, "ROLLBACK"); // a no-op when the transaction never began
+        }
+        return rc;
     });
 }
 

@@ -4,7 +4,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -31,6 +33,9 @@ class PlayerPrefs {
     static std::string getString(const std::string& key, const std::string& defaultValue = "");
     static void setInt(const std::string& key, int value);
     static void setString(const std::string& key, const std::string& value);
+    // Writes every pair in one transaction: whatever happens to the program, the store then holds
+    // all of them or none (a balance and the record that it was paid, say).
+    static void setInts(const std::vector<std::pair<std::string, int>>& values);
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
     static void deleteAll();

@@ -14,6 +14,7 @@
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/StoredCounter.h"
+#include "game/shell/AdvertManager.h"
 #include "game/shell/LanguageManager.h"
 #include "services/rooms/RealtimeService.h"
 
@@ -115,7 +116,9 @@ void GameSummaryManager::showOnlineStatistics() {
 }
 
 eng::Routine GameSummaryManager::summary() {
-    // The banner advert goes with the advert service when it comes.
+    if (auto* ads = AdvertManager::of(adManager)) {
+        ads->RemoveBanner();
+    }
     showStatistics();
     if (G::gameMode == 1) {
         if (uiXpPrizeHolder) {

@@ -19,6 +19,7 @@
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
+#include "game/shell/AdvertManager.h"
 #include "game/shell/LanguageManager.h"
 #include "services/rooms/RealtimeService.h"
 
@@ -130,7 +131,10 @@ void GlobalGameManager::awake() {
         PlayerPrefs::getInt(prefkeys::IsPenalty) == 1 || eng::SceneManager::activeSceneName() == "Penalty-c#";
     // 8.
     setDestinationForPenaltyMode();
-    // 9. The interstitial advert comes with the advert service.
+    // 9.
+    if (auto* ads = AdvertManager::of(advertObject)) {
+        ads->ShowInterstitial();
+    }
     // 10.
     p1ShootTime = shootTimeOf(PlayerPrefs::getInt(prefkeys::PlayerFlag));
     p2ShootTime = shootTimeOf(PlayerPrefs::getInt(prefkeys::Player2Flag));

@@ -12,6 +12,7 @@
 #include "game/match/GlobalGameManager.h"
 #include "game/pitch/IngameFormation.h"
 #include "game/progression/PrefKeys.h"
+#include "game/shell/AdvertManager.h"
 #include "services/rooms/RealtimeService.h"
 
 using eng::PlayerPrefs;
@@ -42,8 +43,7 @@ void PauseManager::awake() {
     previousLevelName.clear();
     eng::Time::setTimeScale(1);
     eng::Time::setFixedDeltaTime(0.02f);
-    // Adverts are asked for once the advert service exists; until then the object is only found.
-    adManager = eng::GameObject::findWithTag("GoogleMobileAds");
+    adManager = eng::GameObject::findWithTag(AdvertManager::objectTag);
     normalPosition = transform().localPosition();
     if (squarishScreen()) {
         transform().setLocalPosition(normalPosition + eng::Vec3{3, 0.15f, 0});
@@ -62,6 +62,9 @@ void PauseManager::awake() {
     setActive(formationPlane, false);
     GM = eng::GameObject::findWithTag("GameController");
     gameController = GM ? GM->getComponent<GlobalGameManager>() : nullptr;
+    if (auto* ads = AdvertManager::of(adManager)) {
+        ads->RequestInterstitial();
+    }
     registerButtons();
 }
 
@@ -176,6 +179,9 @@ void PauseManager::openTeamUpgrade() {
 void PauseManager::startNewOnlineMatch() {
     if (auto* service = RealtimeService::instance(); service && service->isConnected()) {
         service->disconnect();
+    }
+    if (auto* ads = AdvertManager::of(adManager)) {
+        ads->ShowInterstitial();
     }
     resumeAndLoad("Login-c#");
 }

@@ -11,6 +11,7 @@
 #include "game/match/GlobalGameManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/StoredCounter.h"
+#include "game/shell/AdvertManager.h"
 #include "game/shell/LanguageManager.h"
 
 #include <algorithm>
@@ -162,6 +163,10 @@ void TournamentManager::screenStart() {
         break;
     }
     setCanTap(true);
+    if (auto* ads = AdvertManager::find()) {
+        ads->RequestBanner();
+        ads->RequestInterstitial();
+    }
 }
 
 void TournamentManager::showFlag(eng::GameObject* slot, int teamId, bool visible) {
@@ -238,6 +243,7 @@ void TournamentManager::setStartText(const char* key) {
 }
 
 void TournamentManager::startTapped() {
+    showInterstitial();
     auto play = [](int playerFlag, int opponentFlag) {
         PlayerPrefs::setInt(prefkeys::PlayerFlag, playerFlag);
         PlayerPrefs::setInt(prefkeys::OpponentFlag, opponentFlag);
@@ -272,7 +278,14 @@ void TournamentManager::startTapped() {
     }
 }
 
+void TournamentManager::showInterstitial() {
+    if (auto* ads = AdvertManager::find()) {
+        ads->ShowInterstitial();
+    }
+}
+
 void TournamentManager::exitTapped() {
+    showInterstitial();
     resetTournamentSettings();
     eng::SceneManager::loadScene("Menu-c#");
 }

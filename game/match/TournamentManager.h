@@ -66,4 +66,5 @@ class TournamentManager : public TapScreen {
     void setStartText(const char* key);
     void startTapped();
     void exitTapped();
+    void showInterstitial();
 };

@@ -14,6 +14,7 @@
 #include "game/progression/CategoryManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/TeamsManager.h"
+#include "game/shell/AdvertManager.h"
 #include "game/shell/Fader.h"
 
 using eng::GameObject;
@@ -356,7 +357,9 @@ void ConfigController::setStartButton(bool enabled) {
 }
 
 void ConfigController::startMatch() {
-    // the interstitial is asked of the advert manager once the advert service exists
+    if (auto* ads = AdvertManager::of(adManager)) {
+        ads->ShowInterstitial();
+    }
     Fader::cover(loadingPlane);
     PlayerPrefs::setInt(prefkeys::PlayerFormation, p1FormationCounter);
     PlayerPrefs::setInt(prefkeys::PlayerFlag, teamId(Side::One));
@@ -369,17 +372,27 @@ void ConfigController::startMatch() {
     startRoutine(loadAfterStart());
 }
 
+void ConfigController::requestBanner() {
+    if (auto* ads = AdvertManager::of(adManager)) {
+        ads->RequestBanner();
+    }
+}
+
 eng::Routine ConfigController::loadAfterStart() {
     co_await eng::waitSeconds(kSceneDelay);
     if (isTournamentMode == 1) {
         eng::SceneManager::loadScene("Tournament-c#");
     } else if (isOnlineMode == 1) {
         eng::SceneManager::loadScene("Login-c#");
+        requestBanner();
     } else if (PlayerPrefs::getInt(prefkeys::GameMode) == 1) {
         eng::SceneManager::loadScene("Game-c#");
     } else if (PlayerPrefs::getInt(prefkeys::GameMode) == 0) {
-        eng::SceneManager::loadScene(PlayerPrefs::getInt(prefkeys::IsCrazyMode) == 1 ? "Game-c#"
-                                                                                     : "LeagueSelection");
+        const bool crazy = PlayerPrefs::getInt(prefkeys::IsCrazyMode) == 1;
+        eng::SceneManager::loadScene(crazy ? "Game-c#" : "LeagueSelection");
+        if (!crazy) {
+            requestBanner();
+        }
     }
     // any other mode stays on the screen
 }

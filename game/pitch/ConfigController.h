@@ -117,6 +117,7 @@ class ConfigController : public TapScreen {
     void setStartButton(bool enabled);
     eng::Routine pressLater(eng::GameObject* picture);
     eng::Routine loadAfterStart();
+    void requestBanner();
 
     bool startShownEnabled_ = true;
     eng::Collider* startCollider_ = nullptr;

@@ -12,6 +12,7 @@
 #include "game/progression/LeaguesManager.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/StoredCounter.h"
+#include "game/shell/AdvertManager.h"
 #include "game/shell/Fader.h"
 #include "game/shell/LanguageManager.h"
 
@@ -34,6 +35,8 @@ float LeagueSelectionController::getNearestFixPoint(float x) {
 
 void LeagueSelectionController::awake() {
     onButton("LeagueButton", TapButton{.action = [this] { leagueTapped(); }, .animate = false});
+    // the video itself, its prize and the reload belong to the button's own component
+    onButton("Btn-VideoAd", TapButton{.sound = tapSfx});
     onButton("Btn-Back", TapButton{.sound = tapSfx, .delay = 1, .action = [] {
                                        eng::SceneManager::loadScene("Config-c#");
                                    }});
@@ -45,9 +48,13 @@ void LeagueSelectionController::screenStart() {
     eng::Time::setTimeScale(1);
     eng::Time::setFixedDeltaTime(0.02f);
     pm = nm = 0;
-    adManager = eng::GameObject::findWithTag("GoogleMobileAds");
+    adManager = eng::GameObject::findWithTag(AdvertManager::objectTag);
     if (loadingPlane) {
         loadingPlane->setActive(false);
+    }
+    if (auto* ads = AdvertManager::of(adManager)) {
+        ads->RequestInterstitial();
+        ads->RequestRewardBasedVideo();
     }
     canSlide = true;
     isSliding = false;
@@ -188,4 +195,7 @@ eng::Routine LeagueSelectionController::enterLeague(LeagueItemProperties& league
     Fader::cover(loadingPlane);
     co_await eng::waitSeconds(1);
     eng::SceneManager::loadScene("Game-c#");
+    if (auto* ads = AdvertManager::of(adManager)) {
+        ads->ShowInterstitial();
+    }
 }

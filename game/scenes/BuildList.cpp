@@ -1,6 +1,7 @@
 #include "game/scenes/BuildList.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/BuyCoinPackBuilder.h"
 #include "game/scenes/ConfigSceneBuilder.h"
 #include "game/scenes/LeagueSelectionBuilder.h"
 #include "game/scenes/LobbySceneBuilder.h"
@@ -41,6 +42,7 @@ void registerScenes() {
         {"Tournament-c#", buildTournamentScene},
         {"LeagueSelection", buildLeagueSelectionScene},
         {"ShopCard", buildShopCardScene},
+        {"BuyCoinPack-c#", buildBuyCoinPackScene},
         {"Login-c#", buildLoginScene},
         {"MatchMaking_tpl", buildMatchMakingScene},
         {"Shop-c#", buildShopScene},

@@ -10,7 +10,9 @@
 #include "game/progression/LeagueSelectionController.h"
 #include "game/progression/LeaguesManager.h"
 #include "game/scenes/CardPackArt.h"
+#include "game/scenes/IconArt.h"
 #include "game/scenes/ScreenKit.h"
+#include "game/shell/FreeCoinInLeagueSelection.h"
 
 using eng::GameObject;
 using eng::TextAnchor;
@@ -113,7 +115,18 @@ void buildLeagueSelectionScene() {
 
     auto* cover = screenkit::loadingCover(-6);
 
-    auto* controllerObject = scenekit::object("LeagueSelectionController", "Untagged", {0, 0, 0});
+    // the video button, lit while a rewarded video is loaded
+    auto* video = screenkit::button({.name = "Btn-VideoAd",
+                                     .position = {11.6f, -7.6f, -0.2f},
+                                     .size = {6.2f, 1.3f, 1},
+                                     .colour = {1, 1, 1, 0.5f},
+                                     .label = "Free coins video",
+                                     .picture = iconart::goButtonFace(),
+                                     .tag = "Btn-VideoAd"});
+    video->addComponent<FreeCoinInLeagueSelection>();
+
+    auto* controllerObject =
+        scenekit::object("LeagueSelectionController", "LeagueSelectionController", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();
     auto* controller = controllerObject->addComponent<LeagueSelectionController>();
     controller->loadingPlane = cover;

@@ -8,7 +8,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/scenes/ScreenKit.h"
+#include "game/shell/FreeCoinController.h"
 #include "game/shell/MenuController.h"
+
+#include <string_view>
 
 namespace scenes {
 
@@ -59,7 +62,7 @@ GameObject* leaderboardRow() {
 
 void buildMenuScene() {
     screenkit::screenBasics();
-    auto* controllerObject = scenekit::object("MenuController", "Untagged", {0, 0, 0});
+    auto* controllerObject = scenekit::object("MenuController", "MenuController", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();
     auto* menu = controllerObject->addComponent<MenuController>();
     menu->tapSfx = eng::AudioClip::load("tap");
@@ -125,14 +128,20 @@ void buildMenuScene() {
         {"Btn-01", "Shop", "LANG_SHOP", -13.5f},  {"Btn-02", "Coins", nullptr, -8.1f},
         {"Btn-03", "More games", nullptr, -2.7f}, {"Btn-04", "Options", "LANG_OPTIONS_LABEL", 2.7f},
         {"Btn-05", "Free video", nullptr, 8.1f},  {"FreeCoinsButton", "Free coins", nullptr, 13.5f}};
+    eng::GameObject* freeCoins = nullptr;
     for (const auto& e : extras) {
-        screenkit::button({.name = e.name,
-                           .position = {e.x, -6.3f, -0.1f},
-                           .size = {5, 1.6f, 1},
-                           .colour = palette::muted,
-                           .label = e.label,
-                           .labelKey = e.key});
+        auto* made = screenkit::button({.name = e.name,
+                                        .position = {e.x, -6.3f, -0.1f},
+                                        .size = {5, 1.6f, 1},
+                                        .colour = palette::muted,
+                                        .label = e.label,
+                                        .labelKey = e.key});
+        freeCoins = std::string_view(e.name) == "FreeCoinsButton" ? made : freeCoins;
     }
+    // The free-coin button's label tells the offer; the line under it the wait or the claim.
+    textOf(&freeCoins->transform().find("FreeCoinsButton-Label")->gameObject())->characterSize *= 0.5f;
+    freeCoins->addComponent<FreeCoinController>()->timeRemainedUI =
+        textOf(scenekit::text("FreeCoinTimer", {13.5f, -7.55f, -0.1f}, 0.42f, palette::title, ""));
     screenkit::button({.name = "Btn-06",
                        .position = {-15.6f, -8.8f, -0.1f},
                        .size = {3, 0.8f, 1},

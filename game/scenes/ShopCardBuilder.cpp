@@ -8,6 +8,7 @@
 #include "game/progression/CardPackOpening.h"
 #include "game/scenes/CardPackArt.h"
 #include "game/scenes/ScreenKit.h"
+#include "game/shop/BuyCards.h"
 
 using eng::GameObject;
 using eng::TextAnchor;
@@ -45,6 +46,8 @@ void buildShopCardScene() {
     auto* controllerObject = scenekit::object("CardMoneyController", "Untagged", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();
     auto* shop = controllerObject->addComponent<CardMoneyController>();
+    // the store's card packs: it delivers a purchase here, and the screen counts the tokens up
+    scenekit::object("BuyCards", "Untagged", {0, 0, 0})->addComponent<BuyCards>();
 
     screenkit::button({.name = "Btn-Back",
                        .position = {-14.6f, 8.5f, -0.2f},

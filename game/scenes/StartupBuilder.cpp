@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "game/scenes/ScreenKit.h"
+#include "game/shell/AdvertManager.h"
 #include "game/shell/InitManager.h"
 
 namespace scenes {
@@ -14,6 +15,8 @@ using screenkit::palette::stop;
 
 void buildStartupScene() {
     screenkit::screenBasics();
+    // kept for the whole run once made; a later visit's copy removes itself
+    AdvertManager::createObject();
     screenkit::title("GameTitle", {0, 6.2f, 0}, 2.6f, "Brassfield", "LANG_GAME_NAME");
     scenekit::text("Tagline", {0, 4.2f, 0}, 0.7f, screenkit::palette::text,
                    "Table football, one flick at a time");

@@ -134,6 +134,12 @@ std::vector<eng::InputEvent> AutoplayBot::keepGoal(double now) {
 }
 
 std::vector<eng::InputEvent> AutoplayBot::eventsUntil(double now) {
+    // an advert over the game is closed first, as a player would, once it has been seen
+    if (now >= busyUntil_ && eng::GameObject::find("AdClose")) {
+        drag_.add({now + kThinkSeconds, "tap", {"AdClose"}, 0});
+        busyUntil_ = now + kThinkSeconds + 0.1;
+        return drag_.eventsUntil(now);
+    }
     if (GlobalGameManager::isPenaltyKick && !GlobalGameManager::playersTurn && now >= busyUntil_) {
         auto events = drag_.eventsUntil(now);
         auto keeping = keepGoal(now);

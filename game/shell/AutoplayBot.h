@@ -11,7 +11,8 @@ class GameObject;
 }
 
 // Plays side 1 for automation: on each of its turns it picks a unit and a target and flicks the
-// unit with the same pointer drag a player makes (press on the unit, pull back, let go).
+// unit with the same pointer drag a player makes (press on the unit, pull back, let go). An advert
+// that covers the game it closes with its close button first.
 class AutoplayBot {
   public:
     // Input for the frame that ends at `now` (unscaled seconds since the run began).

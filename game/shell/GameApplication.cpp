@@ -21,11 +21,15 @@
 #include "game/shell/CloudServices.h"
 #include "game/shell/FpsCounter.h"
 #include "game/shell/LanguageManager.h"
+#include "game/shell/ServiceSettings.h"
+#include "services/ads/HouseAdSettings.h"
 #include "services/http/AsyncHttp.h"
 #include "services/rooms/RealtimeService.h"
+#include "services/store/HouseStore.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -148,6 +152,24 @@ int runGame(const eng::CommandLine& options) {
         std::cerr << "brassfield: " << servicesError << "\n";
         return 2;
     }
+
+    const char* ads = std::getenv("BRASSFIELD_ADS");
+    if (!HouseAdSettings::configure(ads ? ads : "")) {
+        std::cerr << "brassfield: BRASSFIELD_ADS must be serve, never, fail:TEXT or slow:SECONDS\n";
+        return 2;
+    }
+
+    const char* store = std::getenv("BRASSFIELD_STORE");
+    if (!HouseStore::setMode(store ? store : "")) {
+        std::cerr << "brassfield: BRASSFIELD_STORE must be words among ask, confirm, cancel, decline, "
+                     "unavailable, stop-after-payment, stop-before-finish (comma-separated)\n";
+        return 2;
+    }
+    std::map<std::string, HouseStore::Listing> catalogue;
+    for (const auto& [id, listing] : ServiceSettings::storeProducts()) {
+        catalogue[id] = {listing.title, listing.price};
+    }
+    HouseStore::configure(options.dataDir / "store-purchases.json", std::move(catalogue));
 
     std::optional<eng::ScriptedInput> script;
     if (options.script) {

@@ -16,6 +16,7 @@
 #include "engine/time/Time.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/XpManager.h"
+#include "game/shell/AdvertManager.h"
 #include "game/shell/BackendManager.h"
 #include "game/shell/BackendRequester.h"
 #include "game/shell/FacebookManager.h"
@@ -49,7 +50,8 @@ void MenuController::awake() {
     eng::Time::setTimeScale(1);
     eng::Time::setFixedDeltaTime(0.02f);
     eng::AudioListener::setVolume(1);
-    adManager = eng::GameObject::findWithTag("GoogleMobileAds");
+    adManager = eng::GameObject::findWithTag(AdvertManager::objectTag);
+    coinText = playerMoney; // a rewarded video's prize counts up here
     _backendManager = &BackendManager::GetInstanse();
     registerButtons();
     refreshDisplay();
@@ -60,16 +62,23 @@ eng::Routine MenuController::after(float seconds, std::function<void()> action) 
     action();
 }
 
-void MenuController::modeButton(const char* name, std::array<int, 6> keys, const char* scene) {
+void MenuController::modeButton(const char* name, std::array<int, 6> keys, const char* scene,
+                                bool interstitial) {
     static const char* const modeKeys[6] = {prefkeys::GameMode,     prefkeys::IsLeague,
                                             prefkeys::IsTournament, prefkeys::IsPenalty,
                                             prefkeys::IsCrazyMode,  prefkeys::IsOnline};
     // The keys are written at the tap, the scene opens after the usual second.
-    onButton(name, TapButton{.sound = tapSfx, .action = [this, keys, scene] {
+    onButton(name, TapButton{.sound = tapSfx, .action = [this, keys, scene, interstitial] {
                                  for (int i = 0; i < 6; ++i) {
                                      PlayerPrefs::setInt(modeKeys[i], keys[static_cast<std::size_t>(i)]);
                                  }
-                                 startRoutine(after(1, [scene] { eng::SceneManager::loadScene(scene); }));
+                                 startRoutine(after(1, [this, scene, interstitial] {
+                                     auto* ads = AdvertManager::of(adManager);
+                                     if (interstitial && ads) {
+                                         ads->ShowInterstitial();
+                                     }
+                                     eng::SceneManager::loadScene(scene);
+                                 }));
                              }});
 }
 
@@ -78,11 +87,19 @@ void MenuController::registerButtons() {
         return TapButton{
             .sound = tapSfx, .delay = 1, .action = [scene] { eng::SceneManager::loadScene(scene); }};
     };
+    // the banner is asked for as the next screen opens; the manager outlives this screen
+    auto loadWithBanner = [this](const char* scene) {
+        return TapButton{.sound = tapSfx, .delay = 1, .action = [this, scene] {
+                             eng::SceneManager::loadScene(scene);
+                             if (auto* ads = AdvertManager::of(adManager)) {
+                                 ads->RequestBanner();
+                             }
+                         }};
+    };
     modeButton("gameMode_1", {0, 1, 0, 0, 0, 0}, "Config-c#");
     modeButton("gameMode_2", {1, 0, 0, 0, 0, 0}, "Config-c#");
     modeButton("gameMode_3", {0, 0, 1, 0, 0, 0}, "Config-c#");
-    // The interstitial before penalties waits for the advert manager; without one the scene just opens.
-    modeButton("gameMode_4", {0, 0, 0, 1, 0, 0}, "Penalty-c#");
+    modeButton("gameMode_4", {0, 0, 0, 1, 0, 0}, "Penalty-c#", true);
     modeButton("gameMode_5", {0, 0, 0, 0, 1, 0}, "Config-c#");
     onButton("gameMode_6", TapButton{.sound = tapSfx, .delay = 1, .action = [this] {
                                          if (!_backendManager->isLoggedIn) {
@@ -95,13 +112,16 @@ void MenuController::registerButtons() {
                                          PlayerPrefs::setInt(prefkeys::IsOnline, 1);
                                          eng::SceneManager::loadScene("Config-c#");
                                      }});
-    onButton("Btn-01", load("Shop-c#"));
-    onButton("Btn-02", load("BuyCoinPack-c#"));
-    onButton("Status_2", load("BuyCoinPack-c#"));
+    onButton("Btn-01", loadWithBanner("Shop-c#"));
+    onButton("Btn-02", loadWithBanner("BuyCoinPack-c#"));
+    onButton("Status_2", loadWithBanner("BuyCoinPack-c#"));
     onButton("Btn-03", TapButton{.sound = tapSfx, .delay = 1});
     onButton("Btn-04", load("Options"));
-    // The rewarded video waits for the advert manager; with none the tap only animates.
-    onButton("Btn-05", TapButton{.sound = tapSfx, .delay = 0.35f});
+    onButton("Btn-05", TapButton{.sound = tapSfx, .delay = 0.35f, .action = [this] {
+                                     if (auto* ads = AdvertManager::of(adManager)) {
+                                         ads->ShowRewardBasedVideo();
+                                     }
+                                 }});
     onButton("Btn-06", TapButton{.delay = 1});
     onButton("FreeCoinsButton", TapButton{.sound = freeCoinSfx, .delay = 1});
     onButton("GuestBtn", TapButton{.sound = tapSfx, .delay = 1, .action = [this] {

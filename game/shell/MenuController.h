@@ -74,8 +74,8 @@ class MenuController : public TapScreen,
     void hideLoading();
     void registerButtons();
     // Mode keys in the order GameMode, IsLeague, IsTournament, IsPenalty, IsCrazyMode, IsOnline; -1 leaves
-    // one.
-    void modeButton(const char* name, std::array<int, 6> keys, const char* scene);
+    // one. `interstitial`: the scene opens behind an interstitial advert.
+    void modeButton(const char* name, std::array<int, 6> keys, const char* scene, bool interstitial = false);
     void logout();
     void requestLeaderboard();
     void loadAvatar();

@@ -25,6 +25,30 @@ void ServiceSettings::load() {
     androidStoreLink_ = settings.value("androidStoreLink", "");
     iOsStoreLink_ = settings.value("iOsStoreLink", "");
     webLink_ = settings.value("webLink", "");
+    advertUnits_ = {settings.value("advertAppId", ""), settings.value("advertBannerUnit", ""),
+                    settings.value("advertInterstitialUnit", ""), settings.value("advertVideoUnit", "")};
+    const auto products = settings.value("storeProducts", nlohmann::json::object());
+    for (const auto& [id, listing] : products.items()) {
+        if (listing.is_object()) {
+            storeProducts_[id] = {listing.value("title", id), listing.value("price", "")};
+        }
+    }
+}
+
+ServiceSettings::StoreListing ServiceSettings::storeProduct(const std::string& productId) {
+    const auto& products = storeProducts();
+    const auto found = products.find(productId);
+    return found == products.end() ? StoreListing{} : found->second;
+}
+
+const std::map<std::string, ServiceSettings::StoreListing>& ServiceSettings::storeProducts() {
+    load();
+    return storeProducts_;
+}
+
+const ServiceSettings::AdvertUnits& ServiceSettings::advertUnits() {
+    load();
+    return advertUnits_;
 }
 
 const std::string& ServiceSettings::backendTitleId() {

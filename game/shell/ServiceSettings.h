@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 // The build settings of the outside services, from services.json among the game's content.
@@ -11,6 +12,17 @@ class ServiceSettings {
     static const std::string& androidStoreLink();
     static const std::string& iOsStoreLink();
     static const std::string& webLink();
+    // The advertising app and its three advert units.
+    struct AdvertUnits {
+        std::string appId, banner, interstitial, rewardedVideo;
+    };
+    static const AdvertUnits& advertUnits();
+    // What the store lists for a product (its title and price); empty for one it does not list.
+    struct StoreListing {
+        std::string title, price;
+    };
+    static StoreListing storeProduct(const std::string& productId);
+    static const std::map<std::string, StoreListing>& storeProducts();
 
   private:
     static void load();
@@ -20,4 +32,6 @@ class ServiceSettings {
     static inline std::string androidStoreLink_;
     static inline std::string iOsStoreLink_;
     static inline std::string webLink_;
+    static inline AdvertUnits advertUnits_;
+    static inline std::map<std::string, StoreListing> storeProducts_;
 };

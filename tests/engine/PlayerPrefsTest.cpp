@@ -236,4 +236,29 @@ TEST_F(PlayerPrefsTest, WriteSurvivesKillRightAfterItReturns) {
     EXPECT_EQ(found, kBatch);
 }
 
+// Keys written together are never split by a kill: a paid balance always has its record.
+TEST_F(PlayerPrefsTest, KeysWrittenTogetherSurviveAKillAllOrNone) {
+    PlayerPrefs::close();
+    for (int round = 0; round < 5; ++round) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (!PlayerPrefs::open(prefsFile())) {
+                _exit(3);
+            }
+            for (int i = PlayerPrefs::getInt("PlayerMoney") + 1;; ++i) {
+                PlayerPrefs::setInts({{"PlayerMoney", i}, {"StoreTransaction-paid", i}});
+            }
+        }
+        usleep(static_cast<useconds_t>(10000 + 7000 * round));
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        ASSERT_TRUE(PlayerPrefs::open(prefsFile()));
+        EXPECT_EQ(PlayerPrefs::getInt("StoreTransaction-paid"), PlayerPrefs::getInt("PlayerMoney")) << round;
+        PlayerPrefs::close();
+    }
+    ASSERT_TRUE(PlayerPrefs::open(prefsFile()));
+    EXPECT_GT(PlayerPrefs::getInt("PlayerMoney"), 0) << "the writer got going";
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/Box2DWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -42,6 +43,18 @@ class ScreenFixture : public TempPrefs {
         const eng::InputEvent down{eng::InputEvent::Type::PointerDown, 0, {p.x, p.y}};
         engine_->runFrame(kFrame, {&down, 1});
         const eng::InputEvent up{eng::InputEvent::Type::PointerUp, 0, {p.x, p.y}};
+        engine_->runFrame(kFrame, {&up, 1});
+    }
+
+    // Down and up where a script's `tap NAME` aims (a picture over the screen by its box).
+    void tapAimed(const char* name) {
+        auto* object = eng::GameObject::find(name);
+        ASSERT_NE(object, nullptr) << name << " is not showing";
+        const auto point = eng::ScriptedInput::aimPoint(*object);
+        ASSERT_TRUE(point) << name;
+        const eng::InputEvent down{eng::InputEvent::Type::PointerDown, 0, *point};
+        engine_->runFrame(kFrame, {&down, 1});
+        const eng::InputEvent up{eng::InputEvent::Type::PointerUp, 0, *point};
         engine_->runFrame(kFrame, {&up, 1});
     }
 

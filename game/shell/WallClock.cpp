@@ -1,0 +1,13 @@
+#include "game/shell/WallClock.h"
+
+std::chrono::system_clock::time_point WallClock::now() {
+    return source_ ? source_() : std::chrono::system_clock::now();
+}
+
+long long WallClock::secondsSince(std::chrono::system_clock::time_point base) {
+    return std::chrono::duration_cast<std::chrono::seconds>(now() - base).count();
+}
+
+void WallClock::set(Source source) {
+    source_ = std::move(source);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+// The date and time of the world outside the game (UTC), for waits that outlive a run such as the
+// free-coin period. Everything that reads the wall clock reads it here, so tests can move time.
+class WallClock {
+  public:
+    using Source = std::function<std::chrono::system_clock::time_point()>;
+
+    static std::chrono::system_clock::time_point now();
+    // Whole seconds from `base` to now, truncated towards zero.
+    static long long secondsSince(std::chrono::system_clock::time_point base);
+    // Empty: the system clock.
+    static void set(Source source);
+
+  private:
+    static inline Source source_;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// A request for an advert. The game asks for plain adverts without targeting, so it carries nothing.
+struct AdRequest {};
