@@ -1,5 +1,6 @@
 #include "services/ads/HouseAdStage.h"
 
+#include "engine/core/ServiceQueue.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RunWide.h"
 #include "engine/time/Time.h"
@@ -15,12 +16,15 @@ constexpr AdReward kClipReward{"coins", 100};
 } // namespace
 
 HouseAdStage& HouseAdStage::get() {
-    return eng::runWide<HouseAdStage>("HouseAds");
-}
-
-void HouseAdStage::awake() {
-    view_.build(gameObject());
-    overlay_ = eng::Input::addOverlay([this](const eng::InputEvent& e) { return takes(e); });
+    auto& stage = eng::runWide<HouseAdStage>("HouseAds");
+    // built here, not in awake: a scene being built defers awake, and an advert may show at once
+    if (!stage.built_) {
+        stage.built_ = true;
+        stage.view_.build(stage.gameObject());
+        stage.overlay_ =
+            eng::Input::addOverlay([&stage](const eng::InputEvent& e) { return stage.takes(e); });
+    }
+    return stage;
 }
 
 void HouseAdStage::load(std::shared_ptr<HouseAd> ad) {
@@ -103,6 +107,8 @@ void HouseAdStage::finishLoads() {
             continue;
         }
         ad->setStatus(HouseAd::Status::Loaded);
+        std::erase_if(served_, [](const auto& weak) { return weak.expired(); });
+        served_.push_back(ad);
         ad->post([](AdEvents& e) {
             if (e.loaded) {
                 e.loaded();
@@ -202,18 +208,22 @@ void HouseAdStage::closeFullScreen() {
     view_.showVideo(false);
     // a shown advert is used up: the next one needs a new load
     ad->setStatus(HouseAd::Status::Idle);
-    ad->post([](AdEvents& e) {
-        if (e.closed) {
-            e.closed();
+    // held until its close is told: its owner may have let it go while it showed
+    eng::ServiceQueue::post([ad] {
+        if (ad->events().closed) {
+            ad->events().closed();
         }
     });
 }
 
 void HouseAdStage::onDestroy() {
     eng::Input::removeOverlay(overlay_);
-    // what was under way ends with the stage (the program, or a test's engine)
+    // what was loaded or under way ends with the stage (the program, or a test's engine)
     for (auto& entry : loading_) {
-        if (auto ad = entry.ad.lock()) {
+        served_.push_back(entry.ad);
+    }
+    for (auto& weak : served_) {
+        if (auto ad = weak.lock()) {
             ad->setStatus(HouseAd::Status::Idle);
         }
     }

@@ -21,7 +21,6 @@ class HouseAdStage : public eng::Behaviour {
     void withdraw(const HouseAd& ad);
     bool fullScreenShowing() const { return fullScreen_ != nullptr; }
 
-    void awake() override;
     void update() override;
     void onDestroy() override;
 
@@ -38,6 +37,7 @@ class HouseAdStage : public eng::Behaviour {
 
     HouseAdView view_;
     std::vector<Loading> loading_;
+    std::vector<std::weak_ptr<HouseAd>> served_; // loaded here, so they end with the stage
     std::weak_ptr<HouseAd> banner_;
     // held: like a phone's advert screen, a full-screen advert stays until the player closes it,
     // even when its owner has let it go meanwhile
@@ -45,6 +45,7 @@ class HouseAdStage : public eng::Behaviour {
     double openedAt_ = 0;
     bool clipStarted_ = false, rewardGiven_ = false;
     int overlay_ = 0;
+    bool built_ = false;
     HouseAdView::Button pressed_ = HouseAdView::Button::None;
     bool pressTaken_ = false;
 };

@@ -58,10 +58,15 @@ bool inside(const eng::UIImage* image, Vec2 p) {
 } // namespace
 
 StoreDialog& StoreDialog::get() {
-    return eng::runWide<StoreDialog>("HouseStore");
+    auto& dialog = eng::runWide<StoreDialog>("HouseStore");
+    // built here, not in awake: a scene being built defers awake
+    if (!dialog.panel_) {
+        dialog.build();
+    }
+    return dialog;
 }
 
-void StoreDialog::awake() {
+void StoreDialog::build() {
     panel_ = child(gameObject(), "StoreDialog");
     shade_ = box(*panel_, "StoreShade", {0.01f, 0.02f, 0.05f, 0.78f}, 0);
     frame_ = box(*panel_, "StoreFrame", {0.86f, 0.88f, 0.92f, 1}, 1);

@@ -21,12 +21,12 @@ class StoreDialog : public eng::Behaviour {
     void open(const Product& product);
     bool isOpen() const;
 
-    void awake() override;
     void update() override;
     void onDestroy() override;
 
   private:
     enum class Button { None, Buy, Cancel };
+    void build();
     void layout();
     void close();
     bool takes(const eng::InputEvent& event);

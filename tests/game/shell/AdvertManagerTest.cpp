@@ -29,17 +29,15 @@ TEST_F(AdvertManagerTest, AMenuVideoPaysItsPrizeOnceWhenItClosesAndTheBalanceCou
     EXPECT_EQ(money(), 200);
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::ShortenedWaitTime), 6);
     EXPECT_EQ(eng::Log::count("Video has been watched. We should now grant the prize!"), 1u);
-    const int shown = std::stoi(textOf("PlayerMoney"));
-    EXPECT_TRUE(shown >= 100 && shown < 200) << shown << ": the menu counts the prize up";
-    seconds(3);
-    EXPECT_EQ(textOf("PlayerMoney"), "200");
-
-    // the next video is still loading: the button gets nothing, and nothing is paid
+    // the next video is still loading: the button gets nothing, and nothing more is paid
     tap("Btn-05");
     seconds(0.5);
+    const int shown = std::stoi(textOf("PlayerMoney"));
+    EXPECT_TRUE(shown > 100 && shown < 200) << shown << ": the menu counts the prize up";
     EXPECT_FALSE(showing("AdVideo"));
     EXPECT_TRUE(eng::Log::contains("Reward based video ad is not ready yet"));
-    seconds(2);
+    seconds(3);
+    EXPECT_EQ(textOf("PlayerMoney"), "200");
     EXPECT_EQ(money(), 200);
     EXPECT_TRUE(manager().isRewardBasedVideoLoaded()) << "a new video was asked for at the close";
 }
@@ -70,6 +68,7 @@ TEST_F(AdvertManagerTest, FailedLoadsAreReportedAndNothingIsShown) {
     seconds(0.5);
     EXPECT_FALSE(showing("AdVideo"));
     EXPECT_EQ(textOf("AdStatus"), "Reward based video ad is not ready yet");
+    seconds(1.5); // the menu's taps wait after each tap
     tap("gameMode_4");
     seconds(1.5);
     EXPECT_EQ(eng::SceneManager::activeSceneName(), "Penalty-c#");

@@ -16,8 +16,7 @@ namespace {
 class FreeCoinControllerTest : public AdvertScreens {
   protected:
     int nowStamp() const {
-        return static_cast<int>(
-            std::chrono::duration_cast<seconds>(now - FreeCoinController::baseTime).count());
+        return static_cast<int>(std::chrono::duration_cast<Secs>(now - FreeCoinController::baseTime).count());
     }
     eng::Collider* button() {
         return eng::GameObject::find("FreeCoinsButton")->getComponent<eng::Collider>();
@@ -51,8 +50,7 @@ TEST_F(FreeCoinControllerTest, ThePrizeWaitsSixHoursFromTheLastClaimAndShowsWhat
         if (c.shortened) {
             PlayerPrefs::setInt(prefkeys::ShortenedWaitTime, *c.shortened);
         }
-        ASSERT_TRUE(eng::SceneManager::loadNow("Menu-c#"));
-        frames(1);
+        ASSERT_TRUE(eng::SceneManager::loadNow("Menu-c#")); // decided as the menu is made
         EXPECT_EQ(FreeCoinController::prizeIsReady, c.ready);
         EXPECT_EQ(textOf("FreeCoinTimer"), c.text);
         EXPECT_EQ(PlayerPrefs::getInt(prefkeys::lastPlayTime),
@@ -79,7 +77,7 @@ TEST_F(FreeCoinControllerTest, TheCountdownRunsWithTheFramesAndStopsAtZero) {
 
 TEST_F(FreeCoinControllerTest, AClaimShowsTheVideoRestartsTheWaitAndPaysOnceOnTheClose) {
     PlayerPrefs::setInt(prefkeys::PlayerMoney, 50);
-    PlayerPrefs::setInt(prefkeys::lastPlayTime, nowStamp() - static_cast<int>((hours(7)).count()));
+    PlayerPrefs::setInt(prefkeys::lastPlayTime, nowStamp() - static_cast<int>(Secs(hours(7)).count()));
     open("Menu-c#");
     seconds(1);
     EXPECT_FALSE(button()->enabled) << "not in the first 2 s";
@@ -108,7 +106,7 @@ TEST_F(FreeCoinControllerTest, AClaimShowsTheVideoRestartsTheWaitAndPaysOnceOnTh
 
 TEST_F(FreeCoinControllerTest, WithoutALoadedVideoTheButtonSaysSoAndStaysOff) {
     ASSERT_TRUE(HouseAdSettings::configure("never"));
-    PlayerPrefs::setInt(prefkeys::lastPlayTime, nowStamp() - static_cast<int>((hours(7)).count()));
+    PlayerPrefs::setInt(prefkeys::lastPlayTime, nowStamp() - static_cast<int>(Secs(hours(7)).count()));
     open("Menu-c#");
     seconds(3);
     EXPECT_TRUE(FreeCoinController::prizeIsReady);

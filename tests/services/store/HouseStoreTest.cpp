@@ -129,7 +129,7 @@ TEST_F(HouseStoreTest, TheDialogueShowsThePurchaseHoldsTheTapsAndPaysOnBuy) {
 }
 
 TEST_F(HouseStoreTest, CancelledOrDeclinedPurchasesChargeNothing) {
-    tap("StoreConfirm"); // no dialogue: nothing there to tap
+    EXPECT_EQ(eng::GameObject::find("StoreConfirm"), nullptr) << "no purchase, no dialogue";
     buy("coins1");
     frames(1);
     tap("StoreCancel");
