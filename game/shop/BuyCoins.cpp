@@ -6,7 +6,6 @@
 #include "game/progression/CloudSave.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/StoredCounter.h"
-#include "game/shell/BackendManager.h"
 #include "game/shop/CoinMoneyController.h"
 #include "game/shop/StorePurchases.h"
 
@@ -87,9 +86,7 @@ PurchaseProcessingResult BuyCoins::grant(const PurchaseEvent& purchase) {
         {{prefkeys::PlayerMoney, now}, {StorePurchases::grantKey(purchase.transactionID), 1}});
     CoinMoneyController::availableMoney = now;
     eng::Log::info(eng::cat("New Money after purchasing a coin pack: ", now));
-    if (BackendManager::GetInstanse().isLoggedIn) {
-        CloudSave::saveProfile();
-    }
+    CloudSave::saveProfile(); // when logged in
     eng::PlayerPrefs::backup(); // a purchase is a safe point
     CoinMoneyController::pm = old;
     CoinMoneyController::nm = now;
