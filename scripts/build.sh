@@ -10,6 +10,8 @@ launcher=()
 if command -v ccache >/dev/null; then
   # paths below the checkout count as relative, so several checkouts share one cache
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+  # the test suites use a precompiled header, which ccache caches only with these
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$build" -G "Unix Makefiles" "${launcher[@]}" "$@" >/dev/null
