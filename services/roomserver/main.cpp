@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         {"--redis", fromEnvironment("BRASSFIELD_REDIS")},
         {"--public-address", fromEnvironment("BRASSFIELD_PUBLIC_ADDRESS")},
         {"--heartbeat-ms", "1000"},
-        {"--seat-hold-ms", "10000"}};
+        {"--seat-hold-ms", "10000"},
+        {"--seat-grace", "30"}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help") {

@@ -150,9 +150,10 @@ TEST_F(SharedMatchmakingTest, AKilledServerDropsOutWhileTheOtherRoomsPlayOn) {
     ASSERT_TRUE(join(guest));
     ASSERT_TRUE(pumpUntil([&] { return host.members() == 2; }));
 
-    // A second server as a process of its own, with a device waiting alone in a room there.
+    // A second server as a process of its own, with a device waiting alone in a room there; a
+    // broken link keeps its seat for a second, then the device gives up.
     ChildProcess doomed({BRASSFIELD_ROOMS_BIN, "--port", "0", "--redis", redis->url(), "--heartbeat-ms",
-                         std::to_string(kHeartbeatMs)},
+                         std::to_string(kHeartbeatMs), "--seat-grace", "1"},
                         folder.path() / "doomed.out", folder.path() / "doomed.err");
     std::string port = awaitPortLine(folder.path() / "doomed.out", 10);
     ASSERT_FALSE(port.empty()) << readFile(folder.path() / "doomed.err");
