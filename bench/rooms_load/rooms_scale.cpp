@@ -46,6 +46,8 @@ void drive(size_t count, const std::vector<std::uint16_t>& ports, size_t firstIn
     }
     load::Clients clients(count, rotated);
     std::vector<bool> greeted(count, false), sender(count, false);
+    // A lone server answers "no match" while no room waits: half open rooms, half ask again.
+    std::vector<double> retryAt(count, 0);
     std::vector<std::string> seatToken(count);
     std::vector<double> latencies;
     auto hello = [&](size_t c) {
@@ -70,6 +72,12 @@ void drive(size_t count, const std::vector<std::uint16_t>& ports, size_t firstIn
                 std::stoi(redirect->address.substr(redirect->address.rfind(':') + 1)));
             seatToken[c] = redirect->token;
             clients.connect(c, address);
+        } else if (std::holds_alternative<wire::JoinRandomFailed>(*message)) {
+            if ((firstIndex + c) % 2 == 0) {
+                load::sendTo(clients.peer(c), wire::encode(wire::CreateRoom{2}), true);
+            } else {
+                retryAt[c] = now() + 0.05; // within the server's request rate
+            }
         } else if (const auto* joined = std::get_if<wire::Joined>(&*message)) {
             // The first in a room streams once the second comes; the second's arrival is the match.
             sender[c] = joined->room.memberCount() == 1;
@@ -90,6 +98,12 @@ void drive(size_t count, const std::vector<std::uint16_t>& ports, size_t firstIn
                 load::sendTo(clients.peer(c), wire::encode(wire::JoinRandom{}), true);
             }
             joinSent = true;
+        }
+        for (size_t c = 0; c < count; ++c) {
+            if (retryAt[c] > 0 && now() >= retryAt[c]) {
+                retryAt[c] = 0;
+                load::sendTo(clients.peer(c), wire::encode(wire::JoinRandom{}), true);
+            }
         }
         if (phase == Phase::Stream && now() >= nextSend) {
             double t = now();
@@ -180,7 +194,7 @@ Result run(size_t servers, bool shared, size_t rooms, double seconds, double rat
 } // namespace
 
 int main(int argc, char** argv) {
-    size_t rooms = 2000;
+    size_t rooms = 1000;
     double seconds = 5;
     double rate = 50;
     for (int i = 1; i + 1 < argc; i += 2) {
