@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev
   libcpp-httplib-dev libssl-dev libpqxx-dev postgresql
   libenet-dev
+  redis-server libhiredis-dev
   xvfb xauth
   espeak-ng sox
   clang libclang-rt-14-dev

@@ -1,7 +1,9 @@
-// Usage: backend_load [--players N] [--seconds S] [--threads T] [--database postgresql://…]
+// Usage: backend_load [--players N] [--seconds S] [--threads T] [--servers LIST] [--database postgresql://…]
 // Fills a fresh store with N players (each with an "xp" value), then for S seconds each runs
 // T clients in turn: guest logins over HTTP, leaderboard queries (top 20) over HTTP, and the
-// bare leaderboard query on the store. Bounded in time and count; loopback only.
+// bare leaderboard query on the store. The HTTP figures are taken for each count of servers in
+// LIST (default 1,2): servers side by side on the one database, each with its own connections,
+// the clients spread over them. Bounded in time and count; loopback only.
 #include "services/backend/BackendServer.h"
 #include "services/backend/Crypto.h"
 
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     double seconds = 3;
     int threads = 4;
     std::string database;
+    std::vector<int> serverCounts{1, 2};
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--players") {
@@ -73,8 +76,16 @@ int main(int argc, char** argv) {
             threads = std::clamp(std::atoi(value.c_str()), 1, 64);
         } else if (flag == "--database") {
             database = value;
+        } else if (flag == "--servers") {
+            serverCounts.clear();
+            for (std::size_t at = 0; at < value.size();) {
+                std::size_t comma = std::min(value.find(',', at), value.size());
+                serverCounts.push_back(std::clamp(std::atoi(value.substr(at, comma - at).c_str()), 1, 16));
+                at = comma + 1;
+            }
         } else {
-            std::cerr << "usage: backend_load [--players N] [--seconds S] [--threads T] [--database URL]\n";
+            std::cerr << "usage: backend_load [--players N] [--seconds S] [--threads T] [--servers LIST] "
+                         "[--database URL]\n";
             return 2;
         }
     }
@@ -110,52 +121,67 @@ int main(int argc, char** argv) {
         }
     }
     double fill = std::chrono::duration<double>(Clock::now() - fillStart).count();
-    backend::BackendStore* bare = store.get();
-
-    backend::BackendServer::Settings settings;
-    settings.port = 0;
-    backend::BackendServer server(std::move(store), settings);
-    if (!server.start(error)) {
-        std::cerr << "backend_load: " << error << "\n";
-        return 1;
-    }
-    std::vector<std::unique_ptr<httplib::Client>> clients;
-    std::vector<std::string> tickets;
-    for (int t = 0; t < threads; ++t) {
-        clients.push_back(std::make_unique<httplib::Client>(server.url()));
-        clients.back()->set_keep_alive(true);
-        clients.back()->set_tcp_nodelay(true);
-        tickets.emplace_back();
-    }
-    auto login = [&](int t, long i) {
-        nlohmann::json body{{"titleId", "brassfield"}, {"customId", customId((i * threads + t) % players)}};
-        auto r = clients[static_cast<std::size_t>(t)]->Post("/api/login/custom-id", body.dump(),
-                                                            "application/json");
-        if (!r || r->status != 200) {
-            return false;
-        }
-        tickets[static_cast<std::size_t>(t)] = nlohmann::json::parse(r->body)["sessionTicket"];
-        return true;
+    struct Figures {
+        int servers;
+        double logins, boards;
     };
-    double logins = rate(threads, seconds, login);
-    const std::string query = R"({"statisticName":"xp","startPosition":0,"maxResultsCount":20})";
-    double boards = rate(threads, seconds, [&](int t, long) {
-        httplib::Headers headers{{"X-Session-Ticket", tickets[static_cast<std::size_t>(t)]}};
-        auto r = clients[static_cast<std::size_t>(t)]->Post("/api/leaderboard/get", headers, query,
-                                                            "application/json");
-        return r && r->status == 200;
-    });
+    std::vector<Figures> figures;
+    for (int count : serverCounts) {
+        std::vector<std::unique_ptr<backend::BackendServer>> servers;
+        for (int n = 0; n < count; ++n) {
+            auto own = backend::BackendStore::open(database, error);
+            backend::BackendServer::Settings settings;
+            settings.port = 0;
+            servers.push_back(own ? std::make_unique<backend::BackendServer>(std::move(own), settings)
+                                  : nullptr);
+            if (!servers.back() || !servers.back()->start(error)) {
+                std::cerr << "backend_load: " << error << "\n";
+                return 1;
+            }
+        }
+        std::vector<std::unique_ptr<httplib::Client>> clients;
+        std::vector<std::string> tickets;
+        for (int t = 0; t < threads; ++t) {
+            clients.push_back(
+                std::make_unique<httplib::Client>(servers[static_cast<std::size_t>(t % count)]->url()));
+            clients.back()->set_keep_alive(true);
+            clients.back()->set_tcp_nodelay(true);
+            tickets.emplace_back();
+        }
+        auto login = [&](int t, long i) {
+            nlohmann::json body{{"titleId", "brassfield"},
+                                {"customId", customId((i * threads + t) % players)}};
+            auto r = clients[static_cast<std::size_t>(t)]->Post("/api/login/custom-id", body.dump(),
+                                                                "application/json");
+            if (!r || r->status != 200) {
+                return false;
+            }
+            tickets[static_cast<std::size_t>(t)] = nlohmann::json::parse(r->body)["sessionTicket"];
+            return true;
+        };
+        double logins = rate(threads, seconds, login);
+        const std::string query = R"({"statisticName":"xp","startPosition":0,"maxResultsCount":20})";
+        double boards = rate(threads, seconds, [&](int t, long) {
+            httplib::Headers headers{{"X-Session-Ticket", tickets[static_cast<std::size_t>(t)]}};
+            auto r = clients[static_cast<std::size_t>(t)]->Post("/api/leaderboard/get", headers, query,
+                                                                "application/json");
+            return r && r->status == 200;
+        });
+        figures.push_back({count, logins, boards});
+    }
     double bareRate = rate(threads, seconds, [&](int, long) {
-        return static_cast<long>(bare->leaderboard("xp", 0, 20).size()) == std::min(20L, players);
+        return static_cast<long>(store->leaderboard("xp", 0, 20).size()) == std::min(20L, players);
     });
-    server.stop();
+    store.reset();
 
-    std::printf("store %s, %ld players (filled in %.1f s), %d clients, %.1f s each\n",
-                sqlite ? "SQLite" : "PostgreSQL", players, fill, threads, seconds);
-    std::printf("logins/s                 %10.0f\n", logins);
-    std::printf("leaderboard queries/s    %10.0f\n", boards);
-    std::printf("bare leaderboard SQL/s   %10.0f\n", bareRate);
-    std::printf("leaderboard over HTTP / bare SQL: %.2f\n", boards / bareRate);
+    std::printf("store %s, %ld players (filled in %.1f s), %d clients, %.1f s each, %u cores\n",
+                sqlite ? "SQLite" : "PostgreSQL", players, fill, threads, seconds,
+                std::thread::hardware_concurrency());
+    std::printf("%-8s %12s %14s %18s\n", "servers", "logins/s", "leaderboard/s", "leaderboard/SQL");
+    for (const auto& f : figures) {
+        std::printf("%-8d %12.0f %14.0f %18.2f\n", f.servers, f.logins, f.boards, f.boards / bareRate);
+    }
+    std::printf("bare leaderboard SQL/s %10.0f\n", bareRate);
     if (sqlite) {
         std::filesystem::remove_all(folder);
     }

@@ -3,7 +3,7 @@
 // of every room stream 50 motion messages a second for S seconds (default 5); then does the same
 // through a bare ENet echo (no decoding, no rooms). Prints relayed messages per second, p50/p99
 // latency from sender to receiver, and the server's memory per connection.
-#include "services/rooms/RoomMessages.h"
+#include "bench/rooms_load/LoadClients.h"
 
 #include <enet/enet.h>
 
@@ -13,36 +13,25 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using load::Clients;
+using load::motion;
+using load::now;
+using load::percentile;
+using load::sendTo;
 
 struct Figures {
     double messagesPerSecond = 0;
     double p50Ms = 0;
     double p99Ms = 0;
 };
-
-double percentile(std::vector<double>& values, double p) {
-    if (values.empty()) {
-        return 0;
-    }
-    size_t at = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
-    std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
-    return values[at] * 1000;
-}
 
 long rssKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -55,71 +44,6 @@ long rssKiB(pid_t pid) {
     return 0;
 }
 
-// Clients spread over a few ENet hosts (one socket each), all serviced by this thread.
-class Clients {
-  public:
-    Clients(size_t count, std::uint16_t port) {
-        const size_t perHost = 500;
-        for (size_t made = 0; made < count; made += perHost) {
-            size_t here = std::min(perHost, count - made);
-            ENetHost* host = enet_host_create(nullptr, here, wire::kChannelCount, 0, 0);
-            hosts_.push_back(host);
-            ENetAddress address{};
-            enet_address_set_host(&address, "127.0.0.1");
-            address.port = port;
-            for (size_t i = 0; i < here; ++i) {
-                ENetPeer* peer = enet_host_connect(host, &address, wire::kChannelCount, 0);
-                peer->data = reinterpret_cast<void*>(peers_.size());
-                peers_.push_back(peer);
-            }
-        }
-        connected_.assign(count, false);
-    }
-    ~Clients() {
-        for (ENetHost* host : hosts_) {
-            enet_host_destroy(host);
-        }
-    }
-
-    size_t size() const { return peers_.size(); }
-    ENetPeer* peer(size_t i) const { return peers_[i]; }
-
-    // Services every host once; calls onPacket(client, bytes) for what arrives.
-    template <class F> void service(F&& onPacket) {
-        for (ENetHost* host : hosts_) {
-            ENetEvent event;
-            while (enet_host_service(host, &event, 0) > 0) {
-                auto client = reinterpret_cast<size_t>(event.peer->data);
-                if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                    connected_[client] = true;
-                    ++connectedCount;
-                } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                    onPacket(client, event.packet->data, event.packet->dataLength);
-                    enet_packet_destroy(event.packet);
-                }
-            }
-        }
-    }
-    void flush() {
-        for (ENetHost* host : hosts_) {
-            enet_host_flush(host);
-        }
-    }
-
-    size_t connectedCount = 0;
-
-  private:
-    std::vector<ENetHost*> hosts_;
-    std::vector<ENetPeer*> peers_;
-    std::vector<bool> connected_;
-};
-
-void sendTo(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, bool reliable) {
-    ENetPacket* packet =
-        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    enet_peer_send(peer, reliable ? wire::kReliableChannel : wire::kMotionChannel, packet);
-}
-
 template <class Ready> bool pumpUntil(Clients& clients, Ready ready, double seconds) {
     double until = now() + seconds;
     while (now() < until) {
@@ -130,14 +54,6 @@ template <class Ready> bool pumpUntil(Clients& clients, Ready ready, double seco
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
-}
-
-// One motion message of the match (the unit event), with the send time in place of the sender's
-// round trip so the receiver can time it.
-std::vector<std::uint8_t> motion(double sentAt) {
-    return wire::encode(wire::RaiseEvent{
-        5, RealtimeList{eng::Vec3{1.5f, -2, 0}, eng::Vec3{3, 4, -0.5f}, std::string("PlayerUnit-3"), sentAt},
-        RealtimeDelivery::UnreliableSequenced});
 }
 
 // Streams from every sender at 50 a second for `seconds`; `received` timestamps come back through
@@ -169,23 +85,7 @@ Figures stream(Clients& clients, size_t senders, double seconds, Send send, OnPa
 }
 
 Figures relayRun(size_t rooms, double seconds, long& perConnectionBytes) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/tmp/rooms_load.port", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    const char* args[] = {BRASSFIELD_ROOMS_BIN, "--port", "0", nullptr};
-    pid_t pid = 0;
-    posix_spawn(&pid, args[0], &files, nullptr, const_cast<char**>(args), environ);
-    posix_spawn_file_actions_destroy(&files);
-    std::uint16_t port = 0;
-    for (int i = 0; i < 500 && port == 0; ++i) {
-        std::ifstream in("/tmp/rooms_load.port");
-        std::string line;
-        if (std::getline(in, line) && line.find(':') != std::string::npos) {
-            port = static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    auto [pid, port] = load::startRoomServer(BRASSFIELD_ROOMS_BIN, {}, "/tmp/rooms_load.port");
     long idle = rssKiB(pid);
 
     Clients clients(rooms * 2, port);

@@ -26,6 +26,7 @@ const std::vector<std::pair<const char*, const char*>>& statements() {
         {"player", "SELECT id FROM players WHERE public_id = $1"},
         {"put_data", "INSERT INTO user_data (player, name, value) VALUES ($1, $2, $3) "
                      "ON CONFLICT (player, name) DO UPDATE SET value = excluded.value"},
+        {"lock_player", "SELECT id FROM players WHERE id = $1 FOR UPDATE"},
         {"count_data", "SELECT COUNT(*) FROM user_data WHERE player = $1"},
         {"data", "SELECT name, value FROM user_data WHERE player = $1"},
         {"put_statistic", "INSERT INTO statistics (player, name, value) VALUES ($1, $2, $3) "
@@ -211,6 +212,9 @@ bool PostgresStore::updateUserData(std::int64_t player, const std::map<std::stri
                                    std::size_t maxEntries) {
     Lease c(*this);
     pqxx::work w(*c);
+    // Uploads of one player through several servers take turns: otherwise two could each count
+    // only their own new entries and pass the limit together.
+    w.exec_prepared("lock_player", player);
     for (const auto& [name, value] : entries) {
         w.exec_prepared("put_data", player, name, value);
     }

@@ -199,13 +199,14 @@ void RoomClient::connectUsingSettings(const std::string& gameVersion) {
     gameVersion_ = gameVersion;
     bestRoundTrip_ = 1e9;
     lastServerTime_ = 0;
-    startLink();
+    startLink(address_);
 }
 
-void RoomClient::startLink() {
+void RoomClient::startLink(const Address& address) {
     ++session_;
+    linked_ = address;
     std::weak_ptr<int> alive = token_;
-    link_ = std::make_unique<Link>(address_, timeouts_, session_, [this, alive](Inbound in) {
+    link_ = std::make_unique<Link>(address, timeouts_, session_, [this, alive](Inbound in) {
         std::lock_guard lock(inboxMutex_);
         inbox_.push_back(std::move(in));
         if (!drainPosted_) {
@@ -340,7 +341,8 @@ void RoomClient::apply(const wire::ServerMessage& message) {
                     adoptClock(m.serverTime, link_->roundTripMs.load() / 1000.0);
                     state_ = State::ConnectedToMaster;
                     notify([](RealtimeListener& listener) { listener.connectedToMaster(); });
-                } else if (state_ == State::Rejoining) {
+                } else if (state_ == State::Rejoining || state_ == State::Joining) {
+                    // Back after a broken link, or at the server a redirect led to.
                     adoptClock(m.serverTime, link_->roundTripMs.load() / 1000.0);
                 }
             } else if constexpr (std::is_same_v<M, wire::Joined>) {
@@ -393,13 +395,17 @@ void RoomClient::apply(const wire::ServerMessage& message) {
                 adoptClock(m.serverTime, enetlib::steadySeconds() - m.clientTime);
             } else if constexpr (std::is_same_v<M, wire::Refused>) {
                 eng::Log::warning("Realtime service: the room server refused a request: " + m.message);
+            } else if constexpr (std::is_same_v<M, wire::Redirect>) {
+                if (state_ == State::Joining) {
+                    follow(m);
+                }
             }
         },
         message);
 }
 
 void RoomClient::linkEnded(RealtimeDisconnectCause cause) {
-    eng::Log::info(eng::cat("Realtime service: the link to ", address_.host, ":", address_.port, " ended"));
+    eng::Log::info(eng::cat("Realtime service: the link to ", linked_.host, ":", linked_.port, " ended"));
     link_.reset();
     if (tryRejoin(cause)) {
         return;
@@ -431,9 +437,29 @@ bool RoomClient::tryRejoin(RealtimeDisconnectCause cause) {
     if (state_ != State::Rejoining || enetlib::steadySeconds() >= rejoinUntil_) {
         return false;
     }
-    startLink();
+    startLink(linked_); // the server that holds the room
     send(wire::Rejoin{seat_->room, seat_->actor, seat_->secret}, "rejoinRoom");
     return true;
+}
+
+void RoomClient::follow(const wire::Redirect& redirect) {
+    std::string error;
+    auto target = parseAddress(redirect.address, error);
+    if (!target) {
+        eng::Log::warning("Realtime service: a redirect to a malformed address was ignored: " + error);
+        state_ = State::ConnectedToMaster;
+        notify([](RealtimeListener& listener) {
+            listener.joinRandomFailed(kJoinRandomNoMatchCode, "No match found");
+        });
+        return;
+    }
+    eng::Log::info("Realtime service: the room is on " + redirect.address);
+    // A new connection, with the clock of the server that holds the room; what the old one still
+    // sends is dropped.
+    bestRoundTrip_ = 1e9;
+    lastServerTime_ = 0;
+    startLink(*target);
+    send(wire::TakeSeat{redirect.token}, "joinRandomRoom");
 }
 
 void RoomClient::adoptClock(double serverTime, double roundTripSeconds) {

@@ -63,8 +63,8 @@ class RoomClient : public RealtimeService {
         RealtimeDisconnectCause cause = RealtimeDisconnectCause::ConnectionLost;
     };
 
-    // A new link to the server, which starts with the hello.
-    void startLink();
+    // A new link to a server, which starts with the hello.
+    void startLink(const Address& address);
     void send(const wire::ClientMessage& message, const char* operation);
     // After a broken link in a room: another attempt at the seat while the grace lasts; false when
     // it has run out (or there is no seat to go back to).
@@ -72,9 +72,12 @@ class RoomClient : public RealtimeService {
     void receiveAll(); // on the main loop
     void apply(const wire::ServerMessage& message);
     void linkEnded(RealtimeDisconnectCause cause);
+    // Servers sharing matchmaking: the seat is on another server, which this client moves to.
+    void follow(const wire::Redirect& redirect);
     void adoptClock(double serverTime, double roundTripSeconds);
 
     Address address_;
+    Address linked_; // the server of the current link: address_, or where a redirect led
     Timeouts timeouts_;
     std::function<void()> beforeConnect_;
     int session_ = 0; // counts connects; what an older link sends is dropped

@@ -112,6 +112,8 @@ std::vector<std::uint8_t> encode(const ClientMessage& message) {
                 out.text(m.room);
                 out.i32(m.actor);
                 out.text(m.secret);
+            } else if constexpr (std::is_same_v<M, TakeSeat>) {
+                out.text(m.token);
             }
         },
         message);
@@ -167,6 +169,9 @@ std::vector<std::uint8_t> encode(const ServerMessage& message) {
             } else if constexpr (std::is_same_v<M, RejoinFailed>) {
                 out.u8(static_cast<std::uint8_t>(m.reason));
                 out.text(m.message);
+            } else if constexpr (std::is_same_v<M, Redirect>) {
+                out.text(m.address);
+                out.text(m.token);
             }
         },
         message);
@@ -212,6 +217,7 @@ std::optional<ClientMessage> decodeClient(std::span<const std::uint8_t> packet) 
         m.secret = in.text(kMaxSeatSecret);
         return finish<ClientMessage>(in, m);
     }
+    case 10: return finish<ClientMessage>(in, TakeSeat{in.text(kMaxSeatToken)});
     default: return std::nullopt;
     }
 }
@@ -304,6 +310,12 @@ std::optional<ServerMessage> decodeServer(std::span<const std::uint8_t> packet) 
         }
         m.reason = static_cast<RejoinRefusal>(reason);
         m.message = in.text();
+        return finish<ServerMessage>(in, m);
+    }
+    case kFirstServerType + 14: {
+        Redirect m;
+        m.address = in.text(kMaxServerAddress);
+        m.token = in.text(kMaxSeatToken);
         return finish<ServerMessage>(in, m);
     }
     default: return std::nullopt;

@@ -17,7 +17,7 @@
 namespace wire {
 
 inline constexpr std::uint8_t kMagic = 0xB5;
-inline constexpr std::uint8_t kVersion = 2;
+inline constexpr std::uint8_t kVersion = 3;
 inline constexpr size_t kMaxClientPacket = 4096;       // bytes a client may send in one packet
 inline constexpr size_t kMaxServerPacket = 131072;     // a full room of 255 members fits
 inline constexpr size_t kMaxNickname = 64;             // bytes
@@ -28,6 +28,8 @@ inline constexpr size_t kMaxRoomPropertyBytes = 8192;  // encoded bytes of all o
 inline constexpr size_t kMaxPlayerProperties = 32;     // keys one member holds
 inline constexpr size_t kMaxPlayerPropertyBytes = 256; // encoded bytes of one member's properties
 inline constexpr size_t kMaxSeatSecret = 64;           // bytes of a seat's secret
+inline constexpr size_t kMaxSeatToken = 64;            // bytes of a redirect's seat token
+inline constexpr size_t kMaxServerAddress = 262;       // bytes of HOST:PORT in a redirect
 
 // ENet channels: reliable ordered, and sequenced for streamed motion.
 inline constexpr std::uint8_t kReliableChannel = 0;
@@ -89,8 +91,14 @@ struct Rejoin {
     std::string secret;
 };
 
+// --- servers sharing matchmaking (client side) ---
+// The seat another server kept for this client (see Redirect).
+struct TakeSeat {
+    std::string token;
+};
+
 using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, SetNickname, SetPlayerProperties,
-                                   SetRoomProperties, RaiseEvent, Ping, Rejoin>;
+                                   SetRoomProperties, RaiseEvent, Ping, Rejoin, TakeSeat>;
 
 // Server to client.
 struct Welcome {
@@ -159,9 +167,17 @@ struct RejoinFailed {
     std::string message;
 };
 
+// --- servers sharing matchmaking (server side) ---
+// The answer to JoinRandom when the seat is in a room of another server. The client connects
+// there, says hello and takes the seat with the token.
+struct Redirect {
+    std::string address; // HOST:PORT
+    std::string token;
+};
+
 using ServerMessage = std::variant<Welcome, Joined, JoinRandomFailed, MemberEntered, MemberLeft,
                                    MemberChanged, RoomPropertiesChanged, EventArrived, Pong, Refused,
-                                   SeatGranted, MemberAway, MemberBack, RejoinFailed>;
+                                   SeatGranted, MemberAway, MemberBack, RejoinFailed, Redirect>;
 
 // Encoders assume their input keeps the limits; the sender checks first (messageFits).
 std::vector<std::uint8_t> encode(const ClientMessage& message);

@@ -205,6 +205,14 @@ bool RoomRegistry::raiseEvent(RoomPeer& sender, uint8_t code, const std::optiona
     return true;
 }
 
+std::unordered_map<std::string, int> RoomRegistry::membersByLobby() const {
+    std::unordered_map<std::string, int> counts;
+    for (const Room& room : rooms_) {
+        counts[room.lobby] += static_cast<int>(room.members.size());
+    }
+    return counts;
+}
+
 std::optional<RealtimeRoom> RoomRegistry::roomOf(const RoomPeer& viewer) const {
     const Place* place = placeOf(viewer);
     if (!place) {

@@ -54,6 +54,10 @@ class RoomRegistry {
     // Every kept seat whose time ran out is given up, as if its member had left.
     void expireSeats(double now);
 
+    // --- servers sharing matchmaking ---
+    // Members of the rooms of each lobby, kept seats included.
+    std::unordered_map<std::string, int> membersByLobby() const;
+
     // The functions below return false and do nothing for a peer outside a room.
     bool updateMember(RoomPeer& peer, const std::string& nickname, const RealtimeTable& properties);
     bool setRoomProperties(RoomPeer& writer, const RealtimeTable& changes);

@@ -2,10 +2,11 @@
 
 #include "services/roomserver/EnetRoomHost.h"
 
-std::unique_ptr<EmbeddedRoomServer> EmbeddedRoomServer::start(const std::string& host, std::uint16_t port,
-                                                              std::string& error) {
+std::unique_ptr<EmbeddedRoomServer>
+EmbeddedRoomServer::start(const std::string& host, std::uint16_t port, std::string& error,
+                          std::optional<RoomDirectory::Settings> directory) {
     auto enetHost = EnetRoomHost::open(host, port, error);
-    if (!enetHost) {
+    if (!enetHost || (directory && !enetHost->shareMatchmaking(*directory, error))) {
         return nullptr;
     }
     return std::unique_ptr<EmbeddedRoomServer>(new EmbeddedRoomServer(std::move(enetHost)));

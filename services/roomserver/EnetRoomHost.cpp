@@ -40,7 +40,25 @@ std::unique_ptr<EnetRoomHost> EnetRoomHost::open(const std::string& host, std::u
         error = eng::cat("cannot listen on ", host, ":", port, " (in use?)");
         return nullptr;
     }
-    return std::unique_ptr<EnetRoomHost>(new EnetRoomHost(enetHost, limits));
+    std::unique_ptr<EnetRoomHost> opened(new EnetRoomHost(enetHost, limits));
+    opened->listenHost_ = host;
+    return opened;
+}
+
+bool EnetRoomHost::shareMatchmaking(RoomDirectory::Settings settings, std::string& error) {
+    if (settings.publicAddress.empty()) {
+        if (listenHost_ == "0.0.0.0" || listenHost_ == "::") {
+            error = "a server listening on every address needs its public address for the directory";
+            return false;
+        }
+        settings.publicAddress = eng::cat(listenHost_, ":", port());
+    }
+    auto directory = RoomDirectory::connect(settings, error);
+    if (!directory) {
+        return false;
+    }
+    server_.shareMatchmaking(std::move(directory));
+    return true;
 }
 
 EnetRoomHost::EnetRoomHost(ENetHost* host, RoomServer::Limits limits)

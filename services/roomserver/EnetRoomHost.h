@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/roomserver/RoomDirectory.h"
 #include "services/roomserver/RoomServer.h"
 #include "services/roomserver/RoomTransport.h"
 
@@ -27,6 +28,9 @@ class EnetRoomHost : public RoomTransport {
     ~EnetRoomHost() override;
 
     std::uint16_t port() const;
+    // Shares matchmaking through the directory's Redis; an empty public address is the one it
+    // listens on. False, with the reason in error, when Redis cannot be used.
+    bool shareMatchmaking(RoomDirectory::Settings settings, std::string& error);
     // Handles what arrives within timeoutMs, then sends what is queued.
     void serviceFor(int timeoutMs);
     // Runs until stop becomes true, then closes every connection politely.
@@ -45,6 +49,7 @@ class EnetRoomHost : public RoomTransport {
     void dropSlowReaders();
 
     _ENetHost* host_;
+    std::string listenHost_;
     double start_;
     RoomServer server_;
     ConnectionId nextId_ = 1;

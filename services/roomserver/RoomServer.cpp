@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "services/rooms/RealtimeListener.h"
 #include "services/rooms/WireCodec.h"
+#include "services/roomserver/DirectorySeats.h"
 #include "services/roomserver/RoomConnection.h"
 
 RoomServer::RoomServer(RoomTransport& transport, Clock clock, Limits limits)
@@ -37,11 +38,10 @@ void RoomServer::disconnected(ConnectionId connection, Ending ending) {
         }
     }
     rooms_.leaveRoom(leaver);
+    if (seats_) {
+        seats_->left(leaver);
+    }
     connections_.erase(found);
-}
-
-void RoomServer::tick() {
-    rooms_.expireSeats(time());
 }
 
 void RoomServer::received(ConnectionId connection, std::span<const std::uint8_t> packet) {
@@ -147,13 +147,26 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
             } else if constexpr (std::is_same_v<M, wire::JoinRandom>) {
                 if (rooms_.inRoom(from)) {
                     refuse(from, wire::Refusal::BadState, "already in a room");
-                } else if (auto room = rooms_.joinRandomRoom(from, from.nickname, from.properties,
-                                                             from.gameVersion)) {
-                    eng::Log::info(eng::cat("Rooms: ", from.nickname, " joined ", room->name, " (",
-                                            room->memberCount(), " of ", room->maxPlayers, ")"));
-                    sendJoined(from, std::move(*room));
+                } else if (seats_) {
+                    auto outcome = seats_->joinRandom(from, from.nickname, from.properties, from.gameVersion);
+                    if (outcome.redirect) {
+                        sendTo(from, *outcome.redirect);
+                    } else {
+                        answerJoin(from, std::move(outcome.joined));
+                    }
                 } else {
-                    sendTo(from, wire::JoinRandomFailed{kJoinRandomNoMatchCode, "No match found"});
+                    answerJoin(from,
+                               rooms_.joinRandomRoom(from, from.nickname, from.properties, from.gameVersion));
+                }
+            } else if constexpr (std::is_same_v<M, wire::TakeSeat>) {
+                if (!seats_ || rooms_.inRoom(from)) {
+                    refuse(from, wire::Refusal::BadState,
+                           seats_ ? "already in a room" : "this server keeps no seats");
+                } else {
+                    answerJoin(
+                        from,
+                        seats_->takeSeat(from, from.nickname, from.properties, from.gameVersion, m.token)
+                            .joined);
                 }
             } else if constexpr (std::is_same_v<M, wire::CreateRoom>) {
                 if (rooms_.inRoom(from)) {
@@ -161,8 +174,10 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
                 } else if (!RoomRegistry::validRoomSize(m.maxPlayers)) {
                     refuse(from, wire::Refusal::BadValue, "a room holds 1 to 255 players");
                 } else {
-                    RealtimeRoom room = rooms_.createRoom(from, from.nickname, from.properties, m.maxPlayers,
-                                                          from.gameVersion);
+                    RealtimeRoom room = seats_ ? seats_->createRoom(from, from.nickname, from.properties,
+                                                                    m.maxPlayers, from.gameVersion)
+                                               : rooms_.createRoom(from, from.nickname, from.properties,
+                                                                   m.maxPlayers, from.gameVersion);
                     eng::Log::info(
                         eng::cat("Rooms: ", from.nickname, " opened ", room.name, " for ", room.maxPlayers));
                     sendJoined(from, std::move(room));
@@ -175,7 +190,9 @@ void RoomServer::handle(RoomConnection& from, const wire::ClientMessage& message
 }
 
 void RoomServer::rejoin(RoomConnection& from, const wire::Rejoin& request) {
-    auto result = rooms_.rejoinSeat(from, request.room, request.actor, request.secret);
+    // Rooms of the directory are shown by the directory's name.
+    std::string room = seats_ ? seats_->registryName(request.room) : request.room;
+    auto result = rooms_.rejoinSeat(from, room, request.actor, request.secret);
     using Outcome = RoomRegistry::RejoinOutcome;
     switch (result.outcome) {
     case Outcome::Rejoined: break;
@@ -213,6 +230,27 @@ void RoomServer::sendJoined(RoomConnection& to, RealtimeRoom room) {
     }
     sendTo(to, wire::Joined{std::move(room)});
     sendTo(to, wire::SeatGranted{name, actor, rooms_.seatSecret(to), limits_.seatGraceSeconds});
+}
+
+void RoomServer::answerJoin(RoomConnection& to, std::optional<RealtimeRoom> room) {
+    if (!room) {
+        sendTo(to, wire::JoinRandomFailed{kJoinRandomNoMatchCode, "No match found"});
+        return;
+    }
+    eng::Log::info(eng::cat("Rooms: ", to.nickname, " joined ", room->name, " (", room->memberCount(), " of ",
+                            room->maxPlayers, ")"));
+    sendJoined(to, std::move(*room));
+}
+
+void RoomServer::shareMatchmaking(std::unique_ptr<RoomDirectory> directory) {
+    seats_ = std::make_unique<DirectorySeats>(rooms_, std::move(directory));
+}
+
+void RoomServer::tick() {
+    rooms_.expireSeats(time());
+    if (seats_) {
+        seats_->tick(time(), static_cast<int>(connections_.size()));
+    }
 }
 
 void RoomServer::strike(RoomConnection& from, const char* why) {

@@ -10,7 +10,9 @@
 #include <span>
 #include <unordered_map>
 
+class DirectorySeats;
 class RoomConnection;
+class RoomDirectory;
 
 // The rules of brassfield-rooms, apart from the network: each connection says hello, then meets
 // others in rooms of its game version. The server stamps the sender of every event and write
@@ -48,8 +50,12 @@ class RoomServer {
     };
     // Leaves the connection's room, or keeps its seat; the others hear of it.
     void disconnected(ConnectionId connection, Ending ending = Ending::Left);
-    // Gives up the kept seats whose time ran out; the transport calls it often.
+    // Gives up the kept seats whose time ran out and, when matchmaking is shared, keeps this server
+    // in the directory; the transport calls it often.
     void tick();
+
+    // Shares matchmaking with every server of the directory (brassfield-rooms --redis).
+    void shareMatchmaking(std::unique_ptr<RoomDirectory> directory);
 
     double time() const { return clock_(); }
     const RoomRegistry& rooms() const { return rooms_; }
@@ -65,10 +71,12 @@ class RoomServer {
     void refuse(RoomConnection& from, wire::Refusal reason, const std::string& message);
     void sendTo(RoomConnection& to, const wire::ServerMessage& message,
                 RealtimeDelivery delivery = RealtimeDelivery::Reliable);
+    void answerJoin(RoomConnection& to, std::optional<RealtimeRoom> room);
 
     RoomTransport& transport_;
     Clock clock_;
     Limits limits_;
     RoomRegistry rooms_;
     std::unordered_map<ConnectionId, std::unique_ptr<RoomConnection>> connections_;
+    std::unique_ptr<DirectorySeats> seats_; // declared last: it leaves the directory first
 };

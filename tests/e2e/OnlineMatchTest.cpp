@@ -1,4 +1,5 @@
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RedisProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -6,22 +7,21 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+// "Player" on one device is "Opponent" on the other.
+std::vector<std::string> scorersBySide(const nlohmann::json& match, bool server) {
+    std::vector<std::string> sides;
+    for (const auto& goal : match["goals"]) {
+        bool local = goal["by"] == "Player";
+        sides.push_back(local == server ? "side 1" : "side 2");
+    }
+    return sides;
 }
 
 // A room server on a free port and two headless games that meet through it, each playing its own
@@ -30,25 +30,23 @@ class OnlineMatchTest : public ::testing::Test {
   protected:
     static constexpr int kMatchSeconds = 12;
 
-    void SetUp() override {
+    void SetUp() override { port = startRooms(server, "rooms", {}); }
+
+    // A room server on a free port; its port, or empty when it never said where it listens.
+    std::string startRooms(std::unique_ptr<ChildProcess>& into, const std::string& name,
+                           const std::vector<std::string>& extra) {
         // No kept seats: these matches end the moment a player is gone.
-        server = std::make_unique<Process>(
-            std::vector<std::string>{BRASSFIELD_ROOMS_BIN, "--port", "0", "--seat-grace", "0"},
-            folder.path() / "rooms.out", folder.path() / "rooms.err");
-        ASSERT_TRUE(server->started());
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (port.empty() && std::chrono::steady_clock::now() < until) {
-            std::string line = readFile(folder.path() / "rooms.out");
-            if (auto colon = line.rfind(':'); colon != std::string::npos && line.back() == '\n') {
-                port = line.substr(colon + 1, line.size() - colon - 2);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ASSERT_FALSE(port.empty()) << "the room server never said where it listens";
+        std::vector<std::string> args{BRASSFIELD_ROOMS_BIN, "--port", "0", "--seat-grace", "0"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        into = std::make_unique<ChildProcess>(args, folder.path() / (name + ".out"),
+                                              folder.path() / (name + ".err"));
+        std::string at = awaitPortLine(folder.path() / (name + ".out"), 10);
+        EXPECT_FALSE(at.empty()) << "the room server never said where it listens";
+        return at;
     }
 
-    std::unique_ptr<Process> game(const std::string& name, int flag, double seconds,
-                                  const std::vector<std::string>& extra = {}) {
+    std::unique_ptr<ChildProcess> game(const std::string& name, int flag, double seconds,
+                                       const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args{BRASSFIELD_GAME_BIN,
                                       "--headless",
                                       "--scene",
@@ -73,8 +71,8 @@ class OnlineMatchTest : public ::testing::Test {
                                       "--pref-text",
                                       "PlayerName=" + name};
         args.insert(args.end(), extra.begin(), extra.end());
-        return std::make_unique<Process>(args, folder.path() / (name + ".out"),
-                                         folder.path() / (name + ".err"));
+        return std::make_unique<ChildProcess>(args, folder.path() / (name + ".out"),
+                                              folder.path() / (name + ".err"));
     }
 
     nlohmann::json dump(const std::string& name) {
@@ -98,20 +96,30 @@ class OnlineMatchTest : public ::testing::Test {
         return path;
     }
 
+    // Both games played one whole match against each other and agree on it.
+    void expectOneMatchBetween(ChildProcess& host, ChildProcess& guest) {
+        ASSERT_EQ(host.wait(60), 0) << log("Alpha");
+        ASSERT_EQ(guest.wait(60), 0) << log("Beta");
+        auto alpha = dump("Alpha")["match"];
+        auto beta = dump("Beta")["match"];
+        ASSERT_TRUE(alpha["gameIsFinished"]) << log("Alpha");
+        ASSERT_TRUE(beta["gameIsFinished"]) << log("Beta");
+        EXPECT_EQ(alpha["player1Name"], "Alpha");
+        EXPECT_EQ(alpha["player2Name"], "Beta");
+        EXPECT_EQ(beta["player1Name"], "Alpha");
+        EXPECT_EQ(beta["player2Name"], "Beta");
+        // Each keeps the score from its own side.
+        EXPECT_EQ(alpha["playerGoals"], beta["opponentGoals"]);
+        EXPECT_EQ(alpha["opponentGoals"], beta["playerGoals"]);
+        EXPECT_EQ(scorersBySide(alpha, true), scorersBySide(beta, false));
+        EXPECT_EQ(dump("Beta")["prefs"]["Player2Flag"], 3) << "each stores the other's team";
+        EXPECT_EQ(dump("Alpha")["prefs"]["Player2Flag"], 7);
+    }
+
     TempFolder folder;
-    std::unique_ptr<Process> server;
+    std::unique_ptr<ChildProcess> server;
     std::string port;
 };
-
-// "Player" on one device is "Opponent" on the other.
-std::vector<std::string> scorersBySide(const nlohmann::json& match, bool server) {
-    std::vector<std::string> sides;
-    for (const auto& goal : match["goals"]) {
-        bool local = goal["by"] == "Player";
-        sides.push_back(local == server ? "side 1" : "side 2");
-    }
-    return sides;
-}
 
 } // namespace
 
@@ -119,23 +127,37 @@ TEST_F(OnlineMatchTest, TwoProcessesPlayAWholeMatchAndAgreeOnTheScore) {
     auto host = game("Alpha", 3, 40, {"--until-finished"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // so Alpha opens the room
     auto guest = game("Beta", 7, 40, {"--until-finished"});
-    ASSERT_EQ(host->wait(60), 0) << log("Alpha");
-    ASSERT_EQ(guest->wait(60), 0) << log("Beta");
+    expectOneMatchBetween(*host, *guest);
+}
 
-    auto alpha = dump("Alpha")["match"];
-    auto beta = dump("Beta")["match"];
-    ASSERT_TRUE(alpha["gameIsFinished"]) << log("Alpha");
-    ASSERT_TRUE(beta["gameIsFinished"]) << log("Beta");
-    EXPECT_EQ(alpha["player1Name"], "Alpha");
-    EXPECT_EQ(alpha["player2Name"], "Beta");
-    EXPECT_EQ(beta["player1Name"], "Alpha");
-    EXPECT_EQ(beta["player2Name"], "Beta");
-    // Each keeps the score from its own side.
-    EXPECT_EQ(alpha["playerGoals"], beta["opponentGoals"]);
-    EXPECT_EQ(alpha["opponentGoals"], beta["playerGoals"]);
-    EXPECT_EQ(scorersBySide(alpha, true), scorersBySide(beta, false));
-    EXPECT_EQ(dump("Beta")["prefs"]["Player2Flag"], 3) << "each stores the other's team";
-    EXPECT_EQ(dump("Alpha")["prefs"]["Player2Flag"], 7);
+// Two room servers sharing matchmaking through a Redis of the test's own.
+class ClusterMatchTest : public OnlineMatchTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(redis.ready()) << redis.log();
+        port = startRooms(server, "rooms", {"--redis", redis.url()});
+        secondPort = startRooms(second, "rooms2", {"--redis", redis.url()});
+    }
+    void TearDown() override {
+        OnlineMatchTest::TearDown();
+        second->signal(SIGTERM);
+        EXPECT_EQ(second->wait(10), 0);
+    }
+
+    RedisProcess redis;
+    std::unique_ptr<ChildProcess> second;
+    std::string secondPort;
+};
+
+TEST_F(ClusterMatchTest, GamesAtDifferentRoomServersMeetAndPlay) {
+    auto host = game("Alpha", 3, 40, {"--until-finished"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    port = secondPort;
+    auto guest = game("Beta", 7, 40, {"--until-finished"});
+    expectOneMatchBetween(*host, *guest);
+    std::string logs = log("Alpha") + log("Beta");
+    EXPECT_NE(logs.find("Realtime service: the room is on 127.0.0.1:"), std::string::npos)
+        << "one of them was sent to the other's server";
 }
 
 TEST_F(OnlineMatchTest, ARematchHandshakeRestartsBothMatches) {

@@ -15,7 +15,7 @@ namespace {
 int runCoinScreen(const std::filesystem::path& data, const char* store, const char* script) {
     setenv("BRASSFIELD_STORE", store, 1);
     std::ofstream(data / "buy.txt") << script;
-    Process game({BRASSFIELD_GAME_BIN, "--headless", "--data-dir", data.string(), "--scene", "BuyCoinPack-c#",
+    ChildProcess game({BRASSFIELD_GAME_BIN, "--headless", "--data-dir", data.string(), "--scene", "BuyCoinPack-c#",
                   "--script", (data / "buy.txt").string(), "--seconds", "4", "--dump-state",
                   (data / "state.json").string()},
                  data / "out.txt", data / "err.txt");

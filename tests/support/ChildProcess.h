@@ -2,22 +2,24 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 extern char** environ;
 
-// A child process with its standard output and error in files.
-class Process {
+// A child process with its standard output and error in files; killed with the object unless it
+// has ended.
+class ChildProcess {
   public:
-    Process(const std::vector<std::string>& args, const std::filesystem::path& out,
-            const std::filesystem::path& err) {
+    ChildProcess(const std::vector<std::string>& args, const std::filesystem::path& out,
+                 const std::filesystem::path& err) {
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -27,34 +29,61 @@ class Process {
             argv.push_back(const_cast<char*>(arg.c_str()));
         }
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawnp(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) {
             pid_ = 0;
         }
         posix_spawn_file_actions_destroy(&files);
     }
-    ~Process() {
+    ~ChildProcess() {
         if (pid_ > 0 && !exited_) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
     }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
     bool started() const { return pid_ > 0; }
     void signal(int number) { kill(pid_, number); }
-    // The exit code, or -1 when it does not end in time (it is killed then) or dies of a signal.
+    // The exit code, or -1 when it does not end in time or dies of a signal.
     int wait(double seconds) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < until) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return code_;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return -1;
+        return exited_ ? code_ : -1;
     }
 
   private:
     pid_t pid_ = 0;
     bool exited_ = false;
+    int code_ = -1;
 };
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The port at the end of a server's first line ("… listening on HOST:PORT"), once the line is
+// complete; empty when it does not come within the time.
+inline std::string awaitPortLine(const std::filesystem::path& out, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        std::string text = readFile(out);
+        auto end = text.find('\n');
+        if (auto colon = text.rfind(':', end); end != std::string::npos && colon != std::string::npos) {
+            return text.substr(colon + 1, end - colon - 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "";
+}

@@ -53,15 +53,22 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
         }
     }
 
-    void startServer() {
+    void startServer() { server_ = serverOnTheStore(); }
+
+    // Another server of its own on the same store, as a second process would be.
+    std::unique_ptr<backend::BackendServer> serverOnTheStore() {
         std::string error;
         auto store = backend::BackendStore::open(where_, error);
-        ASSERT_TRUE(store) << error;
+        EXPECT_TRUE(store) << error;
+        if (!store) {
+            return nullptr;
+        }
         backend::BackendServer::Settings settings;
         settings.port = 0;
         settings.now = [this] { return clock_.load(); };
-        server_ = std::make_unique<backend::BackendServer>(std::move(store), settings);
-        ASSERT_TRUE(server_->start(error)) << error;
+        auto server = std::make_unique<backend::BackendServer>(std::move(store), settings);
+        EXPECT_TRUE(server->start(error)) << error;
+        return server;
     }
 
     Reply post(const std::string& path, const nlohmann::json& body, const std::string& ticket = "") {
@@ -69,7 +76,12 @@ class BackendFixture : public ::testing::TestWithParam<std::string> {
     }
 
     Reply postRaw(const std::string& path, const std::string& body, const std::string& ticket = "") {
-        httplib::Client client(server_->url());
+        return postTo(*server_, path, body, ticket);
+    }
+
+    Reply postTo(backend::BackendServer& server, const std::string& path, const std::string& body,
+                 const std::string& ticket = "") {
+        httplib::Client client(server.url());
         httplib::Headers headers;
         if (!ticket.empty()) {
             headers.emplace("X-Session-Ticket", ticket);

@@ -73,6 +73,14 @@ TEST(WireFormatTest, EveryMessageSurvivesARoundTrip) {
     auto failed =
         wire::decodeServer(wire::encode(wire::RejoinFailed{wire::RejoinRefusal::WrongSecret, "no"}));
     EXPECT_EQ(std::get<wire::RejoinFailed>(*failed).reason, wire::RejoinRefusal::WrongSecret);
+
+    auto redirect = wire::decodeServer(wire::encode(wire::Redirect{"10.0.0.2:5056", "9f2c"}));
+    ASSERT_TRUE(redirect);
+    EXPECT_EQ(std::get<wire::Redirect>(*redirect).address, "10.0.0.2:5056");
+    EXPECT_EQ(std::get<wire::Redirect>(*redirect).token, "9f2c");
+    auto takeSeat = wire::decodeClient(wire::encode(wire::TakeSeat{"9f2c"}));
+    ASSERT_TRUE(takeSeat);
+    EXPECT_EQ(std::get<wire::TakeSeat>(*takeSeat).token, "9f2c");
 }
 
 TEST(WireFormatTest, MalformedPacketsAreRefused) {

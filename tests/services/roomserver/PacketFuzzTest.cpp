@@ -87,7 +87,8 @@ std::vector<Bytes> clientSeeds() {
             wire::encode(wire::SetRoomProperties{{{"gameTimer", 180.0f}, {"storeTime", 3.5}}}),
             wire::encode(wire::RaiseEvent{5, sampleContent(), RealtimeDelivery::UnreliableSequenced}),
             wire::encode(wire::RaiseEvent{9, std::nullopt}),
-            wire::encode(wire::Ping{1.25})};
+            wire::encode(wire::Ping{1.25}),
+            wire::encode(wire::TakeSeat{"0123456789abcdef"})};
 }
 
 std::vector<Bytes> serverSeeds() {
@@ -103,7 +104,8 @@ std::vector<Bytes> serverSeeds() {
             wire::encode(wire::RoomPropertiesChanged{1, {{"gameTimer", 180.0f}}}),
             wire::encode(wire::EventArrived{7, 2, RealtimeList{true}}),
             wire::encode(wire::Pong{1, 2}),
-            wire::encode(wire::Refused{wire::Refusal::TooLarge, "too large"})};
+            wire::encode(wire::Refused{wire::Refusal::TooLarge, "too large"}),
+            wire::encode(wire::Redirect{"127.0.0.1:5056", "0123456789abcdef"})};
 }
 
 // Swallows what the server sends; counts closes so a connection can be replaced.

@@ -2,6 +2,7 @@
 #include "services/netfault/FaultProxy.h"
 #include "services/roomserver/EmbeddedRoomServer.h"
 #include "tests/services/rooms/RealtimeTestSupport.h"
+#include "tests/services/roomserver/ServiceQueuePump.h"
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -45,18 +46,6 @@ class RoomClientTest : public ::testing::Test {
                                             RoomClient::Timeouts{800, 800, 1500});
     }
 
-    // Runs the main loop's delivery until the condition holds; false when it never does.
-    static bool pumpUntil(const std::function<bool()>& done, double seconds = 10) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            eng::ServiceQueue::drain();
-            if (done()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
     static bool heard(RecordingListener& listener, const std::string& line) {
         return std::find(listener.lines.begin(), listener.lines.end(), line) != listener.lines.end();
     }
