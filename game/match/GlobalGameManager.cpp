@@ -222,6 +222,7 @@ void GlobalGameManager::setUpOnline() {
         auto flagOf = [](const RealtimeMember* member) {
             return member ? tableValue<int32_t>(member->properties, "Flag", 0) : 0;
         };
+        setUpSync(room);
         int localFlag = PlayerPrefs::getInt(prefkeys::PlayerFlag);
         if (isServer) {
             p1ShootTime = shootTimeOf(localFlag);
@@ -290,6 +291,8 @@ void GlobalGameManager::commentary(const std::string& event, int forcePlay) {
 }
 
 void GlobalGameManager::update() {
+    stepSync();
+    updateWaiting();
     if (!gameIsFinished) {
         manageGameStatus();
         if (!isPenaltyKick && isGameReady) {
@@ -317,7 +320,7 @@ void GlobalGameManager::manageGameStatus() {
     if (isPenaltyKick) {
         seconds = 0;
         minutes = 90;
-    } else if (seconds == 0 && minutes == 0 && isGameReady) {
+    } else if (seconds == 0 && minutes == 0 && isGameReady && !holdsFinalWhistle()) {
         checkForWinRules();
         gameIsFinished = true;
         manageGameFinishState();
@@ -339,7 +342,8 @@ void GlobalGameManager::manageGameStatus() {
 }
 
 void GlobalGameManager::updateTimeBars() {
-    if (gameIsFinished || goalHappened || shootHappened) {
+    if (gameIsFinished || goalHappened || shootHappened || awaitingSnapshot_ ||
+        (sync_ && sync_->blending())) {
         return;
     }
     bool client = isOnline && !isServer;
@@ -403,6 +407,16 @@ void GlobalGameManager::roundTurnManager() {
     if (gameIsFinished || goalHappened) {
         return;
     }
+    if (sync_ && !startingFromSync_ && turnsStarted_ > 0) {
+        if (awaitsHolder()) {
+            awaitingSnapshot_ = true;
+            return;
+        }
+        if (myShootTurn) {
+            sendSnapshot(matchprotocol::MatchSnapshot::Kind::TurnEnd, sideOfTurn(round % 2 == 1));
+        }
+    }
+    ++turnsStarted_;
     shootHappened = false;
     if (!isPenaltyKick) {
         fillTimeBar(1);
@@ -473,6 +487,8 @@ void GlobalGameManager::eventReceived(std::uint8_t code, const std::optional<Rea
         receivePostShoot(content);
     } else if (code == turnChange_evCode) {
         receiveTurnChange(content);
+    } else {
+        eventReceivedOnline(code, content);
     }
 }
 
@@ -536,6 +552,7 @@ void GlobalGameManager::storeFormations(const RealtimeTable& changed) const {
 
 void GlobalGameManager::playerLeftRoom(const RealtimeMember&) {
     eng::Log::info("other player disconnected");
+    resumeFromLink();
     opponentDisconnected = true;
     gameTimer = 0;
     if (PauseManager::IsRestartReqSent && pauseBtn) {
@@ -554,6 +571,7 @@ void GlobalGameManager::disconnected(RealtimeDisconnectCause cause) {
         return;
     }
     eng::Log::warning("Connection to the realtime service was lost");
+    resumeFromLink();
     _connectionLost = true;
     gameTimer = 0;
 }

@@ -45,7 +45,8 @@ void LoginManager::connect() {
         {{matchprotocol::player::flag, RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFlag)})},
          {matchprotocol::player::formation,
           RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFormation)})},
-         {matchprotocol::player::avatarUrl, RealtimeValue(MatchMakingManager::ownAvatarUrl)}});
+         {matchprotocol::player::avatarUrl, RealtimeValue(MatchMakingManager::ownAvatarUrl)},
+         {matchprotocol::player::protocolVersion, RealtimeValue(matchprotocol::kVersion)}});
     if (!service->isConnected()) {
         service->connectUsingSettings(gameVersion);
     }

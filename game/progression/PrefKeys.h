@@ -38,6 +38,9 @@ inline constexpr const char* IsCrazyMode = "IsCrazyMode";
 inline constexpr const char* IsOnline = "IsOnline";
 // Automation only: the length of an online match in seconds instead of 180.
 inline constexpr const char* OnlineGameTime = "OnlineGameTime";
+// Automation only: 0 makes an online match only measure the other device's end-of-turn snapshots
+// instead of taking them over (how far the two screens drift apart without them).
+inline constexpr const char* OnlineSnapshots = "OnlineSnapshots";
 inline constexpr const char* LeagueRuleID = "LeagueRuleID";
 inline constexpr const char* LeaguePrize = "LeaguePrize";
 inline constexpr const char* LeagueTime = "LeagueTime";

@@ -133,6 +133,7 @@ const stringTable_EN::Table& stringTable_EN::sceneEntries() {
         {"LANG_GAME_BTN_NEWMATCH", "New match"},
         {"LANG_GAME_BTN_FORMATION", "Formation"},
         {"LANG_GAME_CONNECTION_LOST", "Connection lost"},
+        {"LANG_GAME_WAITING_PLAYER", "Waiting for the other player..."},
         {"LANG_GAME_STATUS_WIN", "YOU WIN!"},
         {"LANG_GAME_STATUS_LOSE", "YOU LOSE"},
         {"LANG_GAME_STATUS_P1WINS", "PLAYER 1 WINS!"},

@@ -133,6 +133,7 @@ const stringTable_SP::Table& stringTable_SP::sceneEntries() {
         {"LANG_GAME_BTN_NEWMATCH", "Nuevo partido"},
         {"LANG_GAME_BTN_FORMATION", "Formación"},
         {"LANG_GAME_CONNECTION_LOST", "Conexión perdida"},
+        {"LANG_GAME_WAITING_PLAYER", "Esperando al otro jugador..."},
         {"LANG_GAME_STATUS_WIN", "¡GANASTE!"},
         {"LANG_GAME_STATUS_LOSE", "PERDISTE"},
         {"LANG_GAME_STATUS_P1WINS", "¡GANA EL JUGADOR 1!"},

@@ -1,3 +1,4 @@
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -5,71 +6,11 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-// A child process with its standard output and error in files.
-class Process {
-  public:
-    Process(const std::vector<std::string>& args, const std::filesystem::path& out,
-            const std::filesystem::path& err) {
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<char*> argv;
-        for (const auto& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) {
-            pid_ = 0;
-        }
-        posix_spawn_file_actions_destroy(&files);
-    }
-    ~Process() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool started() const { return pid_ > 0; }
-    void signal(int number) { kill(pid_, number); }
-    // The exit code, or -1 when it does not end in time (it is killed then) or dies of a signal.
-    int wait(double seconds) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-  private:
-    pid_t pid_ = 0;
-    bool exited_ = false;
-};
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A room server on a free port and two headless games that meet through it, each playing its own
 // side with the bot.
@@ -79,7 +20,7 @@ class OnlineMatchTest : public ::testing::Test {
 
     void SetUp() override {
         // No kept seats: these matches end the moment a player is gone.
-        server = std::make_unique<Process>(
+        server = std::make_unique<ChildProcess>(
             std::vector<std::string>{BRASSFIELD_ROOMS_BIN, "--port", "0", "--seat-grace", "0"},
             folder.path() / "rooms.out", folder.path() / "rooms.err");
         ASSERT_TRUE(server->started());
@@ -94,8 +35,8 @@ class OnlineMatchTest : public ::testing::Test {
         ASSERT_FALSE(port.empty()) << "the room server never said where it listens";
     }
 
-    std::unique_ptr<Process> game(const std::string& name, int flag, double seconds,
-                                  const std::vector<std::string>& extra = {}) {
+    std::unique_ptr<ChildProcess> game(const std::string& name, int flag, double seconds,
+                                       const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args{BRASSFIELD_GAME_BIN,
                                       "--headless",
                                       "--scene",
@@ -120,8 +61,8 @@ class OnlineMatchTest : public ::testing::Test {
                                       "--pref-text",
                                       "PlayerName=" + name};
         args.insert(args.end(), extra.begin(), extra.end());
-        return std::make_unique<Process>(args, folder.path() / (name + ".out"),
-                                         folder.path() / (name + ".err"));
+        return std::make_unique<ChildProcess>(args, folder.path() / (name + ".out"),
+                                              folder.path() / (name + ".err"));
     }
 
     nlohmann::json dump(const std::string& name) {
@@ -146,7 +87,7 @@ class OnlineMatchTest : public ::testing::Test {
     }
 
     TempFolder folder;
-    std::unique_ptr<Process> server;
+    std::unique_ptr<ChildProcess> server;
     std::string port;
 };
 
