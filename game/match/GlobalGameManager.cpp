@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/match/MasterVoicePlayer.h"
 #include "game/match/PauseManager.h"
+#include "game/online/OpenMatch.h"
 #include "game/pitch/FormationManager.h"
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/PlayerAI.h"
@@ -237,6 +238,14 @@ void GlobalGameManager::setUpOnline() {
                     ? static_cast<float>(PlayerPrefs::getInt(prefkeys::OnlineGameTime))
                     : 180;
     eng::Log::info(eng::cat("Game time for OnlineMode: ", gameTimer));
+    if (OpenMatch::returning()) {
+        // Back after a restart: the match goes on from the staying device's state.
+        OpenMatch::setReturning(false);
+        returning_ = true;
+        eng::Log::info("Returning to the open match");
+    } else if (service && service->seatTicket()) {
+        OpenMatch::remember(*service->seatTicket(), gameTimer);
+    }
 }
 
 void GlobalGameManager::manageGameModes() {
@@ -275,6 +284,10 @@ void GlobalGameManager::start() {
 
 eng::Routine GlobalGameManager::startSequence() {
     isGameReady = true;
+    if (returning_) {
+        co_await returnToMatch();
+        co_return;
+    }
     roundTurnManager();
     co_await eng::waitSeconds(1.5f);
     playSfx(startWistle);
@@ -446,7 +459,8 @@ void GlobalGameManager::setRoundChanged() {
 }
 
 void GlobalGameManager::storeGameTimer() {
-    if (!isOnline || !isServer) {
+    // A device that comes back must not restart the room's clock.
+    if (!isOnline || !isServer || returning_) {
         return;
     }
     if (auto* service = RealtimeService::instance()) {

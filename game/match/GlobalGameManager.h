@@ -231,6 +231,8 @@ class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
     void pauseForLink(double graceSeconds);
     void resumeFromLink();
     void updateWaiting();
+    // After a restart: wait for the teams to walk in, then ask the staying device for the match.
+    eng::Routine returnToMatch();
 
     eng::AudioSource* audio_ = nullptr;
     bool finishHandled_ = false;
@@ -243,4 +245,5 @@ class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
     float finalWait_ = 0;
     int turnEpoch_ = 0; // a snapshot ends whatever this device was still playing out of the turn
     int turnsStarted_ = 0;
+    bool returning_ = false;
 };

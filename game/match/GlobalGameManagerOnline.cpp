@@ -206,6 +206,19 @@ void GlobalGameManager::connectionResumed() {
     }
 }
 
+eng::Routine GlobalGameManager::returnToMatch() {
+    auto* service = RealtimeService::instance();
+    const auto seat = service ? service->seatTicket() : std::nullopt;
+    pauseForLink(seat ? seat->graceSeconds : 0);
+    co_await eng::waitSeconds(1.5f);
+    if (sync_) {
+        matchprotocol::send(matchprotocol::Event::ResumeRequest, std::nullopt);
+    } else {
+        resumeFromLink();
+        roundTurnManager();
+    }
+}
+
 void GlobalGameManager::pauseForLink(double graceSeconds) {
     linkPaused_ = true;
     isGameReady = false;

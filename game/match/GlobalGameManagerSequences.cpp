@@ -14,6 +14,7 @@
 #include "game/match/BallManager.h"
 #include "game/match/BallTrail.h"
 #include "game/match/PenaltyController.h"
+#include "game/online/OpenMatch.h"
 #include "game/pitch/FormationManager.h"
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/PlayerAI.h"
@@ -240,6 +241,9 @@ void GlobalGameManager::manageGameFinishState() {
         return;
     }
     finishHandled_ = true;
+    if (isOnline) {
+        OpenMatch::forget(); // nothing is left to return to
+    }
     // nothing of the match's hints shows through the result or the lost-connection panel, nor a
     // goal banner still sliding (the goal sequence removes it later as usual)
     setActive(tutorialObject, false);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 const OnlinePrograms kPrograms{BRASSFIELD_GAME_BIN, BRASSFIELD_ROOMS_BIN};
@@ -89,4 +91,30 @@ TEST(ResilienceTest, ACutLongerThanTheGraceEndsWithTheLostConnectionResult) {
     EXPECT_TRUE(pair.match(1)["gameIsFinished"]);
     EXPECT_TRUE(pair.logged(0, "other player disconnected")) << pair.log(0);
     EXPECT_TRUE(pair.logged(1, "Connection to the realtime service was lost")) << pair.log(1);
+}
+
+TEST(ResilienceTest, AGameStoppedAndStartedAgainReturnsToItsMatchWithTheSameScore) {
+    TempFolder folder;
+    OnlinePair pair(kPrograms, folder.path(), 1, 30, {});
+    ASSERT_TRUE(pair.ready());
+    pair.start(25, 90);
+    ASSERT_TRUE(pair.bothLog("Game time for OnlineMode", 40)) << pair.log(0) << pair.log(1);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    pair.kill(1);
+    // The player starts the game again and takes the offer on the menu.
+    // The menu opens its taps a moment after it shows, so the script tries a few times.
+    std::ofstream(pair.file("return.script"))
+        << "1 tap ReturnToMatchBtn\n2 tap ReturnToMatchBtn\n3 tap ReturnToMatchBtn\n";
+    pair.restart(1, 25, 90, "Menu-c#", {"--script", pair.file("return.script").string()});
+    ASSERT_EQ(pair.wait(0, 120), 0) << pair.log(0);
+    ASSERT_EQ(pair.wait(1, 120), 0) << pair.log(1);
+    EXPECT_TRUE(pair.logged(1, "Returning to the open match")) << pair.log(1);
+    EXPECT_FALSE(pair.logged(0, "other player disconnected")) << pair.log(0);
+    auto host = pair.match(0);
+    auto guest = pair.match(1);
+    EXPECT_TRUE(host["gameIsFinished"]);
+    EXPECT_TRUE(guest["gameIsFinished"]);
+    EXPECT_EQ(host["playerGoals"], guest["opponentGoals"]);
+    EXPECT_EQ(host["opponentGoals"], guest["playerGoals"]);
+    EXPECT_EQ(goalSides(host, true), goalSides(guest, false));
 }

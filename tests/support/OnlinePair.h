@@ -74,6 +74,17 @@ class OnlinePair {
         launch(1, matchSeconds, runSeconds);
     }
     int wait(int side, double seconds) { return games_[side]->wait(seconds); }
+    // Kills one game the hard way: no goodbye reaches the server.
+    void kill(int side) {
+        games_[side]->signal(SIGKILL);
+        games_[side]->wait(10);
+    }
+    // Starts that side's game again on its stored profile, in scene, with more arguments.
+    void restart(int side, int matchSeconds, double runSeconds, const std::string& scene,
+                 std::vector<std::string> extra) {
+        launch(side, matchSeconds, runSeconds, scene, std::move(extra));
+    }
+    std::filesystem::path file(const std::string& name) const { return path(name); }
     FaultProxy& proxy(int side) { return *proxies_[side]; }
 
     nlohmann::json match(int side) const {
@@ -98,23 +109,24 @@ class OnlinePair {
     std::filesystem::path path(const std::string& file) const {
         return folder_ / (std::to_string(id_) + "-" + file);
     }
-    void launch(int side, int matchSeconds, double runSeconds) {
+    void launch(int side, int matchSeconds, double runSeconds, const std::string& scene = "Login-c#",
+                std::vector<std::string> extra = {}) {
         const std::string who = name(side);
-        games_[side] = std::make_unique<ChildProcess>(
-            withPrefs(std::vector<std::string>{
-                programs_.game, "--headless",
-                "--scene",      "Login-c#",
-                "--autoplay",   "--until-finished",
-                "--rooms",      "127.0.0.1:" + std::to_string(proxies_[side]->port()),
-                "--data-dir",   path(who).string(),
-                "--seconds",    std::to_string(runSeconds),
-                "--dump-state", path(who + ".json").string(),
-                "--pref",       "GameMode=3",
-                "--pref",       "IsOnline=1",
-                "--pref",       "OnlineGameTime=" + std::to_string(matchSeconds),
-                "--pref",       "PlayerFlag=" + std::to_string(3 + side),
-                "--pref-text",  "PlayerName=" + who}),
-            path(who + ".out"), path(who + ".err"));
+        std::vector<std::string> args = withPrefs(
+            std::vector<std::string>{programs_.game, "--headless",
+                                     "--scene",      scene,
+                                     "--autoplay",   "--until-finished",
+                                     "--rooms",      "127.0.0.1:" + std::to_string(proxies_[side]->port()),
+                                     "--data-dir",   path(who).string(),
+                                     "--seconds",    std::to_string(runSeconds),
+                                     "--dump-state", path(who + ".json").string(),
+                                     "--pref",       "GameMode=3",
+                                     "--pref",       "IsOnline=1",
+                                     "--pref",       "OnlineGameTime=" + std::to_string(matchSeconds),
+                                     "--pref",       "PlayerFlag=" + std::to_string(3 + side),
+                                     "--pref-text",  "PlayerName=" + who});
+        args.insert(args.end(), extra.begin(), extra.end());
+        games_[side] = std::make_unique<ChildProcess>(args, path(who + ".out"), path(who + ".err"));
     }
     std::vector<std::string> withPrefs(std::vector<std::string> args) const {
         for (const auto& pref : gamePrefs_) {
