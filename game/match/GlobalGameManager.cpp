@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/match/MasterVoicePlayer.h"
 #include "game/match/PauseManager.h"
+#include "game/online/OpenMatch.h"
 #include "game/pitch/FormationManager.h"
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/PlayerAI.h"
@@ -226,6 +227,7 @@ void GlobalGameManager::setUpOnline() {
         auto flagOf = [](const RealtimeMember* member) {
             return member ? tableValue<int32_t>(member->properties, "Flag", 0) : 0;
         };
+        setUpSync(room);
         int localFlag = PlayerPrefs::getInt(prefkeys::PlayerFlag);
         if (isServer) {
             p1ShootTime = shootTimeOf(localFlag);
@@ -240,6 +242,14 @@ void GlobalGameManager::setUpOnline() {
                     ? static_cast<float>(PlayerPrefs::getInt(prefkeys::OnlineGameTime))
                     : 180;
     eng::Log::info(eng::cat("Game time for OnlineMode: ", gameTimer));
+    if (OpenMatch::returning()) {
+        // Back after a restart: the match goes on from the staying device's state.
+        OpenMatch::setReturning(false);
+        returning_ = true;
+        eng::Log::info("Returning to the open match");
+    } else if (service && service->seatTicket()) {
+        OpenMatch::remember(*service->seatTicket(), gameTimer);
+    }
 }
 
 void GlobalGameManager::manageGameModes() {
@@ -278,6 +288,10 @@ void GlobalGameManager::start() {
 
 eng::Routine GlobalGameManager::startSequence() {
     isGameReady = true;
+    if (returning_) {
+        co_await returnToMatch();
+        co_return;
+    }
     roundTurnManager();
     co_await eng::waitSeconds(1.5f);
     playSfx(startWistle);
@@ -294,6 +308,8 @@ void GlobalGameManager::commentary(const std::string& event, int forcePlay) {
 }
 
 void GlobalGameManager::update() {
+    stepSync();
+    updateWaiting();
     if (!gameIsFinished) {
         manageGameStatus();
         if (!isPenaltyKick && isGameReady) {
@@ -321,7 +337,7 @@ void GlobalGameManager::manageGameStatus() {
     if (isPenaltyKick) {
         seconds = 0;
         minutes = 90;
-    } else if (seconds == 0 && minutes == 0 && isGameReady) {
+    } else if (seconds == 0 && minutes == 0 && isGameReady && !holdsFinalWhistle()) {
         checkForWinRules();
         gameIsFinished = true;
         manageGameFinishState();
@@ -343,7 +359,8 @@ void GlobalGameManager::manageGameStatus() {
 }
 
 void GlobalGameManager::updateTimeBars() {
-    if (gameIsFinished || goalHappened || shootHappened) {
+    if (gameIsFinished || goalHappened || shootHappened || awaitingSnapshot_ ||
+        (sync_ && sync_->blending())) {
         return;
     }
     bool client = isOnline && !isServer;
@@ -407,6 +424,16 @@ void GlobalGameManager::roundTurnManager() {
     if (gameIsFinished || goalHappened) {
         return;
     }
+    if (sync_ && !startingFromSync_ && turnsStarted_ > 0) {
+        if (awaitsHolder()) {
+            awaitingSnapshot_ = true;
+            return;
+        }
+        if (myShootTurn) {
+            sendSnapshot(matchprotocol::MatchSnapshot::Kind::TurnEnd, sideOfTurn(round % 2 == 1));
+        }
+    }
+    ++turnsStarted_;
     shootHappened = false;
     if (!isPenaltyKick) {
         fillTimeBar(1);
@@ -436,7 +463,8 @@ void GlobalGameManager::setRoundChanged() {
 }
 
 void GlobalGameManager::storeGameTimer() {
-    if (!isOnline || !isServer) {
+    // A device that comes back must not restart the room's clock.
+    if (!isOnline || !isServer || returning_) {
         return;
     }
     if (auto* service = RealtimeService::instance()) {
@@ -477,6 +505,8 @@ void GlobalGameManager::eventReceived(std::uint8_t code, const std::optional<Rea
         receivePostShoot(content);
     } else if (code == turnChange_evCode) {
         receiveTurnChange(content);
+    } else {
+        eventReceivedOnline(code, content);
     }
 }
 
@@ -540,6 +570,7 @@ void GlobalGameManager::storeFormations(const RealtimeTable& changed) const {
 
 void GlobalGameManager::playerLeftRoom(const RealtimeMember&) {
     eng::Log::info("other player disconnected");
+    resumeFromLink();
     opponentDisconnected = true;
     gameTimer = 0;
     if (PauseManager::IsRestartReqSent && pauseBtn) {
@@ -558,6 +589,7 @@ void GlobalGameManager::disconnected(RealtimeDisconnectCause cause) {
         return;
     }
     eng::Log::warning("Connection to the realtime service was lost");
+    resumeFromLink();
     _connectionLost = true;
     gameTimer = 0;
 }

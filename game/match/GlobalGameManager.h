@@ -5,6 +5,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Prefabs.h"
+#include "game/match/MatchSync.h"
 #include "game/online/MatchProtocol.h"
 #include "game/online/RealtimeBehaviour.h"
 
@@ -113,6 +114,9 @@ class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
     eng::Prefabs::Factory goalPlane; // the goal banner, copied for each goal
     eng::GameObject* gameStatusPlane = nullptr;
     eng::GameObject* disconnectedPlane = nullptr;
+    // Shown while a player's link is broken, with the seconds left to come back.
+    eng::GameObject* waitingPlane = nullptr;
+    eng::GameObject* waitingText = nullptr;
     eng::GameObject* continueTournamentBtn = nullptr;
     eng::GameObject* summaryBtn = nullptr; // optional
     eng::GameObject* statusTextureObject = nullptr;
@@ -181,6 +185,11 @@ class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
     void storeFormations(const RealtimeTable& changed) const;
     void playerLeftRoom(const RealtimeMember& member) override;
     void disconnected(RealtimeDisconnectCause cause) override;
+    // A player's link broke: the match stands still until it is back or its seat is given up.
+    void playerAway(const RealtimeMember& member, double graceSeconds) override;
+    void playerReturned(const RealtimeMember& member) override;
+    void connectionInterrupted(double graceSeconds) override;
+    void connectionResumed() override;
 
     // The clock as shown: "{minutes:00} : {seconds:00}".
     static std::string formatClock(int minutes, int seconds);
@@ -205,6 +214,36 @@ class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
     void setTimeBarScale(eng::GameObject* bar, float x);
     void commentary(const std::string& event, int forcePlay);
 
+    // --- online agreement (GlobalGameManagerOnline.cpp) ---
+    void setUpSync(const RealtimeRoom& room);
+    // The device without the turn leaves the turn's end to the one that had it.
+    bool awaitsHolder() const;
+    int sideOfTurn(bool localTurn) const;
+    void sendSnapshot(matchprotocol::MatchSnapshot::Kind kind, int nextTurnSide);
+    void receiveSnapshot(const std::optional<RealtimeList>& content);
+    void applySnapshot(const matchprotocol::MatchSnapshot& snapshot);
+    void settleGoalLog(const std::string& goalSides);
+    void startTurnOfSide(int side);
+    void stepSync();
+    // At the final whistle: true while the device without the turn waits for the final score.
+    bool holdsFinalWhistle();
+    void eventReceivedOnline(std::uint8_t code, const std::optional<RealtimeList>& content);
+    void pauseForLink(double graceSeconds);
+    void resumeFromLink();
+    void updateWaiting();
+    // After a restart: wait for the teams to walk in, then ask the staying device for the match.
+    eng::Routine returnToMatch();
+
     eng::AudioSource* audio_ = nullptr;
     bool finishHandled_ = false;
+    std::optional<MatchSync> sync_; // online, when the other device speaks snapshots
+    bool awaitingSnapshot_ = false;
+    std::optional<matchprotocol::MatchSnapshot> pendingSnapshot_; // arrived during a goal sequence
+    bool startingFromSync_ = false;
+    bool linkPaused_ = false;
+    float waitingLeft_ = 0;
+    float finalWait_ = 0;
+    int turnEpoch_ = 0; // a snapshot ends whatever this device was still playing out of the turn
+    int turnsStarted_ = 0;
+    bool returning_ = false;
 };

@@ -14,6 +14,7 @@
 #include "game/match/BallManager.h"
 #include "game/match/BallTrail.h"
 #include "game/match/PenaltyController.h"
+#include "game/online/OpenMatch.h"
 #include "game/pitch/FormationManager.h"
 #include "game/pitch/OpponentAI.h"
 #include "game/pitch/PlayerAI.h"
@@ -56,11 +57,12 @@ void GlobalGameManager::managePostShoot(const std::string& _shootBy) {
 
 eng::Routine GlobalGameManager::postShootSequence(std::string shootBy) {
     shootHappened = true;
+    const int epoch = turnEpoch_;
     float t = 0;
     while (t < timeStepToAdvanceRound) {
         t += eng::Time::deltaTime();
-        if (goalHappened) {
-            co_return; // the goal sequence decides the next turn
+        if (goalHappened || epoch != turnEpoch_) {
+            co_return; // the goal sequence, or the other device's snapshot, decides the next turn
         }
         co_await eng::nextFrame();
     }
@@ -77,7 +79,9 @@ eng::Routine GlobalGameManager::postShootSequence(std::string shootBy) {
         resetBall(penaltyKickBallPosition);
     }
     co_await eng::waitSeconds(0.5f);
-    roundTurnManager();
+    if (epoch == turnEpoch_) {
+        roundTurnManager();
+    }
 }
 
 void GlobalGameManager::recordPenaltyKick(const std::string& kickedBy, int result) {
@@ -102,6 +106,7 @@ void GlobalGameManager::managePostGoal(const std::string& _goalBy) {
 
 eng::Routine GlobalGameManager::postGoalSequence(std::string goalBy) {
     goalHappened = true;
+    const int epoch = turnEpoch_;
     shootHappened = false;
     if (goalBy == "Player") {
         ++playerGoals;
@@ -118,6 +123,9 @@ eng::Routine GlobalGameManager::postGoalSequence(std::string goalBy) {
     commentary("Goal", 1);
 
     co_await goalBanner();
+    if (epoch != turnEpoch_) {
+        co_return;
+    }
 
     if (isPenaltyKick) {
         setDestinationForPenaltyMode();
@@ -134,6 +142,18 @@ eng::Routine GlobalGameManager::postGoalSequence(std::string goalBy) {
     checkForWinRules();
 
     co_await eng::waitSeconds(2);
+    if (epoch != turnEpoch_) {
+        co_return;
+    }
+    if (awaitsHolder()) {
+        // The device that had the turn says whether the goal stands and whether the match is over.
+        goalHappened = false;
+        awaitingSnapshot_ = true;
+        if (pendingSnapshot_) {
+            applySnapshot(*pendingSnapshot_);
+        }
+        co_return;
+    }
     if (playerGoals > goalLimit || opponentGoals > goalLimit) {
         gameIsFinished = true;
         manageGameFinishState();
@@ -221,6 +241,9 @@ void GlobalGameManager::manageGameFinishState() {
         return;
     }
     finishHandled_ = true;
+    if (isOnline) {
+        OpenMatch::forget(); // nothing is left to return to
+    }
     // nothing of the match's hints shows through the result or the lost-connection panel, nor a
     // goal banner still sliding (the goal sequence removes it later as usual)
     setActive(tutorialObject, false);
@@ -231,6 +254,9 @@ void GlobalGameManager::manageGameFinishState() {
     if (isOnline && _connectionLost && !_weDisconnected) {
         setActive(disconnectedPlane, true);
         return;
+    }
+    if (sync_ && myShootTurn && !opponentDisconnected) {
+        sendSnapshot(matchprotocol::MatchSnapshot::Kind::MatchEnd, sideOfTurn(true));
     }
     playSfx(finishWistle);
     eng::Log::info("GAME IS FINISHED.");

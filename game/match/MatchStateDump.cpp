@@ -66,6 +66,9 @@ nlohmann::json matchStateJson() {
         {"opponentPasses", G::opponentPasses},
         {"opponentShoots", G::opponentShoots},
         {"opponentShootToGate", G::opponentShootToGate},
+        {"snapshots", MatchSync::figures.snapshots},
+        {"snapshotDisagreements", MatchSync::figures.disagreements},
+        {"largestSnapshotCorrection", shortest(MatchSync::figures.largestCorrection)},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "game/online/ConnectionLostManager.h"
 #include "game/online/MatchMakingManager.h"
 #include "game/online/MatchProtocol.h"
+#include "game/online/OpenMatch.h"
 #include "game/progression/PrefKeys.h"
 #include "services/rooms/RealtimeService.h"
 
@@ -45,7 +46,8 @@ void LoginManager::connect() {
         {{matchprotocol::player::flag, RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFlag)})},
          {matchprotocol::player::formation,
           RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFormation)})},
-         {matchprotocol::player::avatarUrl, RealtimeValue(MatchMakingManager::ownAvatarUrl)}});
+         {matchprotocol::player::avatarUrl, RealtimeValue(MatchMakingManager::ownAvatarUrl)},
+         {matchprotocol::player::protocolVersion, RealtimeValue(matchprotocol::kVersion)}});
     if (!service->isConnected()) {
         service->connectUsingSettings(gameVersion);
     }
@@ -53,6 +55,11 @@ void LoginManager::connect() {
 
 void LoginManager::connectedToMaster() {
     eng::Log::info("connected to master");
+    if (auto ticket = OpenMatch::returning() ? OpenMatch::stored() : std::nullopt) {
+        showStatus("Returning to your match...");
+        RealtimeService::instance()->rejoinRoom(*ticket);
+        return;
+    }
     showStatus("Looking for an opponent...");
     RealtimeService::instance()->joinRandomRoom();
 }
@@ -63,7 +70,15 @@ void LoginManager::joinRandomFailed(int, const std::string&) {
 }
 
 void LoginManager::joinedRoom() {
-    RealtimeService::instance()->loadScene("MatchMaking_tpl");
+    // A seat taken back goes straight to the match that is still on.
+    RealtimeService::instance()->loadScene(OpenMatch::returning() ? "Game-c#" : "MatchMaking_tpl");
+}
+
+void LoginManager::rejoinFailed(const std::string& reason) {
+    eng::Log::info("could not return to the match: " + reason);
+    OpenMatch::forget();
+    showStatus("That match is over. Looking for an opponent...");
+    RealtimeService::instance()->joinRandomRoom();
 }
 
 void LoginManager::disconnected(RealtimeDisconnectCause cause) {

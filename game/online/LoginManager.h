@@ -31,6 +31,7 @@ class LoginManager : public RealtimeBehaviour<TapScreen> {
     void connectedToMaster() override;
     void joinRandomFailed(int code, const std::string& message) override;
     void joinedRoom() override;
+    void rejoinFailed(const std::string& reason) override;
     void disconnected(RealtimeDisconnectCause cause) override;
 
   private:

@@ -13,7 +13,8 @@ using eng::Vec3;
 bool contentMatches(Event event, const std::optional<RealtimeList>& content) {
     switch (event) {
     case Event::HideArrow:
-    case Event::RestartConfirm: return !content || content->empty();
+    case Event::RestartConfirm:
+    case Event::ResumeRequest: return !content || content->empty();
     case Event::ShowArrow: return content && content->hasShape<Vec3, Vec3, Vec3, Vec3, Vec3, Vec3, Vec3>();
     case Event::Shoot: return content && content->hasShape<Vec3, std::string>();
     case Event::BallMotion: return content && content->hasShape<Vec3, Vec3, std::int32_t>();

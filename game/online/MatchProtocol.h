@@ -24,7 +24,8 @@ enum class Event : std::uint8_t {
     RestartConfirm = 9, // none
 
     // --- added in protocol version 2; sent only to a device that publishes version 2 ---
-    Snapshot = 10, // the match as the device that had the turn left it (MatchSnapshot.h)
+    Snapshot = 10,      // the match as the device that had the turn left it (MatchSnapshot.h)
+    ResumeRequest = 11, // none: this device took its seat back and asks where the match stands
 };
 
 // The protocol version this build speaks. Each device publishes the version it uses as the player

@@ -38,6 +38,16 @@ inline constexpr const char* IsCrazyMode = "IsCrazyMode";
 inline constexpr const char* IsOnline = "IsOnline";
 // Automation only: the length of an online match in seconds instead of 180.
 inline constexpr const char* OnlineGameTime = "OnlineGameTime";
+// Automation only: 0 makes an online match only measure the other device's end-of-turn snapshots
+// instead of taking them over (how far the two screens drift apart without them).
+inline constexpr const char* OnlineSnapshots = "OnlineSnapshots";
+// The online match this device is in, to return to after a restart (game/online/OpenMatch.h).
+inline constexpr const char* OpenMatchRoom = "OpenMatchRoom";           // text
+inline constexpr const char* OpenMatchActor = "OpenMatchActor";         // int
+inline constexpr const char* OpenMatchSecret = "OpenMatchSecret";       // text: proves the seat is ours
+inline constexpr const char* OpenMatchGrace = "OpenMatchGrace";         // int seconds
+inline constexpr const char* OpenMatchUntil = "OpenMatchUntil";         // text: wall-clock seconds
+inline constexpr const char* OpenMatchReturning = "OpenMatchReturning"; // 1 while going back
 inline constexpr const char* LeagueRuleID = "LeagueRuleID";
 inline constexpr const char* LeaguePrize = "LeaguePrize";
 inline constexpr const char* LeagueTime = "LeagueTime";

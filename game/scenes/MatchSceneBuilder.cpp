@@ -95,6 +95,8 @@ struct ResultScreen {
     GameObject* gameStatusPlane;
     GameObject* statusTextureObject;
     GameObject* disconnectedPlane;
+    GameObject* waitingPlane;
+    GameObject* waitingText;
     GameObject* continueTournamentBtn;
     GameObject* summaryBtn;
     GameObject* restartBtn;
@@ -157,6 +159,11 @@ ResultScreen buildResultScreen(float panelX) {
                        .labelKey = "LANG_GAME_BTN_MENU"},
                       screen.disconnectedPlane);
     screen.disconnectedPlane->setActive(false);
+    screen.waitingPlane = scenekit::object("WaitingPlane", "Untagged", {0, 0, z - 0.3f});
+    screenkit::card("WaitingPlane", {0, 0, 0}, {16, 4, 1}, screen.waitingPlane);
+    screen.waitingText = scenekit::text("WaitingText", {0, 0, -0.01f}, 0.9f, kWhite, "",
+                                        eng::TextAnchor::MiddleCenter, screen.waitingPlane);
+    screen.waitingPlane->setActive(false);
     for (auto* hiddenUntilNeeded : {screen.rematchBtn, screen.newOnlineMatchBtn, screen.penaltyBtn}) {
         hiddenUntilNeeded->setActive(false);
     }
@@ -324,6 +331,8 @@ void buildMatch(bool penalty) {
     controller->gameStatusPlane = result.gameStatusPlane;
     controller->statusTextureObject = result.statusTextureObject;
     controller->disconnectedPlane = result.disconnectedPlane;
+    controller->waitingPlane = result.waitingPlane;
+    controller->waitingText = result.waitingText;
     controller->continueTournamentBtn = result.continueTournamentBtn;
     controller->summaryBtn = penalty ? nullptr : result.summaryBtn;
     controller->restartBtn = result.restartBtn;

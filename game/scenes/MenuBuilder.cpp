@@ -181,6 +181,28 @@ void buildMenuScene() {
                        .label = "X"},
                       pad);
 
+    // The offer to go back to an online match that is still on.
+    auto* openMatch = scenekit::object("OpenMatchPlane", "Untagged", {0, 0, -1.5f});
+    screenkit::card("OpenMatchCard", {0, 0, 0.3f}, {16, 7, 1}, openMatch);
+    screenkit::label("OpenMatchTitle", {0, 1.6f, 0}, 0.8f, "Your online match is still on", "LANG_OPEN_MATCH",
+                     palette::title, TextAnchor::MiddleCenter, openMatch);
+    screenkit::button({.name = "ReturnToMatchBtn",
+                       .position = {-3.2f, -1.2f, -0.1f},
+                       .size = {5.5f, 1.5f, 1},
+                       .colour = palette::go,
+                       .label = "Return",
+                       .labelKey = "LANG_OPEN_MATCH_RETURN"},
+                      openMatch);
+    screenkit::button({.name = "ForgetMatchBtn",
+                       .position = {3.2f, -1.2f, -0.1f},
+                       .size = {5.5f, 1.5f, 1},
+                       .colour = palette::stop,
+                       .label = "Leave it",
+                       .labelKey = "LANG_OPEN_MATCH_LEAVE"},
+                      openMatch);
+    openMatch->setActive(false);
+    menu->openMatchPlane = openMatch;
+
     // Profile panel: picture, name, logout and the leaderboard.
     auto* plane = scenekit::object("ProfilePlane", "Untagged", {0, 0, -1.5f});
     screenkit::card("ProfileCard", {0, -0.3f, 0.3f}, {30, 17, 1}, plane);

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/online/OpenMatch.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/XpManager.h"
 #include "game/shell/AdvertManager.h"
@@ -55,6 +56,9 @@ void MenuController::awake() {
     _backendManager = &BackendManager::GetInstanse();
     registerButtons();
     refreshDisplay();
+    if (openMatchPlane) {
+        openMatchPlane->setActive(OpenMatch::stored().has_value());
+    }
 }
 
 eng::Routine MenuController::after(float seconds, std::function<void()> action) {
@@ -83,6 +87,21 @@ void MenuController::modeButton(const char* name, std::array<int, 6> keys, const
 }
 
 void MenuController::registerButtons() {
+    onButton("ReturnToMatchBtn",
+             TapButton{.sound = tapSfx, .action = [] {
+                           for (const char* key : {prefkeys::IsLeague, prefkeys::IsTournament,
+                                                   prefkeys::IsPenalty, prefkeys::IsCrazyMode}) {
+                               PlayerPrefs::setInt(key, 0);
+                           }
+                           PlayerPrefs::setInt(prefkeys::GameMode, 3);
+                           PlayerPrefs::setInt(prefkeys::IsOnline, 1);
+                           OpenMatch::setReturning(true);
+                           eng::SceneManager::loadScene("Login-c#");
+                       }});
+    onButton("ForgetMatchBtn", TapButton{.sound = tapSfx, .action = [this] {
+                                             OpenMatch::forget();
+                                             openMatchPlane->setActive(false);
+                                         }});
     auto load = [this](const char* scene) {
         return TapButton{
             .sound = tapSfx, .delay = 1, .action = [scene] { eng::SceneManager::loadScene(scene); }};

@@ -38,6 +38,8 @@ class MenuController : public TapScreen,
     eng::GameObject *loginPad = nullptr, *loadingCanvas = nullptr, *loginButtons = nullptr,
                     *profilePlane = nullptr, *leaderBoardCanvas = nullptr, *avatarCanvas = nullptr;
     eng::GameObject* logoutBtn = nullptr;
+    // Offers to go back to an online match this device left without ending it (a crash, a restart).
+    eng::GameObject* openMatchPlane = nullptr;
     eng::Material logoutBtn_materials[2];
     eng::UIText* leaderBoardLoadingTv = nullptr;
     eng::Prefabs::Factory leaderBoardRowItem;

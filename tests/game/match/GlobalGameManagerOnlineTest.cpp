@@ -2,7 +2,7 @@
 #include "engine/render/Renderer.h"
 #include "game/progression/PrefKeys.h"
 #include "services/rooms/InProcessRealtime.h"
-#include "tests/support/MatchFixture.h"
+#include "tests/game/match/OnlineMatchFixture.h"
 
 using eng::PlayerPrefs;
 using G = GlobalGameManager;
@@ -15,47 +15,7 @@ std::string textOf(const char* name) {
 
 } // namespace
 
-// An online match against the service's scripted other device.
-class GlobalGameManagerOnlineTest : public MatchFixture {
-  protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
-        goOnline();
-        PlayerPrefs::setInt(prefkeys::GameMode, 3);
-        PlayerPrefs::setInt(prefkeys::PlayerFlag, 0); // time skill 3: 8 s
-    }
-
-    GlobalGameManager& startAsServer() {
-        realtime_->createRoom(2);
-        eng::ServiceQueue::drain();
-        remote().setNickname("Bea");
-        remote().setPlayerProperties({{"Flag", RealtimeValue(int32_t{5})}}); // time skill 4: 9 s
-        EXPECT_TRUE(remote().joinRandomRoom());
-        eng::ServiceQueue::drain();
-        return load();
-    }
-
-    GlobalGameManager& startAsClient() {
-        remote().setNickname("Host");
-        remote().setPlayerProperties({{"Flag", RealtimeValue(int32_t{5})}});
-        remote().hostRoom();
-        realtime_->joinRandomRoom();
-        eng::ServiceQueue::drain();
-        return load();
-    }
-
-    ScriptedRemote& remote() { return realtime_->remote(); }
-
-    std::vector<bool> turnMessagesToRemote() {
-        std::vector<bool> turns;
-        for (const auto& event : remote().receivedEvents()) {
-            if (event.code == G::turnChange_evCode && event.content) {
-                turns.push_back(event.content->get<bool>(0, false));
-            }
-        }
-        return turns;
-    }
-};
+class GlobalGameManagerOnlineTest : public OnlineMatchFixture {};
 
 TEST_F(GlobalGameManagerOnlineTest, ServerMovesFirstWithTheRoomsTeamsAndPublishesTheClock) {
     realtime_->setServerTime(12.5);
