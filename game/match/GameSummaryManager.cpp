@@ -7,6 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "game/match/CoinMeter.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/SummaryProgress.h"
 #include "game/progression/CardManager.h"
@@ -161,6 +162,9 @@ eng::Routine GameSummaryManager::summary() {
         co_await showReward(reward);
     }
     playSfx(coinSfx);
+    if (coinMeter) {
+        coinMeter->receive(uiCoinPrize, coins);
+    }
     co_await SummaryProgress::countCoins(uiCoinPrize, coins);
 }
 

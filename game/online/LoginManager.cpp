@@ -5,9 +5,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/online/ConnectionLostManager.h"
-#include "game/online/MatchMakingManager.h"
 #include "game/online/MatchProtocol.h"
 #include "game/progression/PrefKeys.h"
+#include "game/shell/BackendManager.h"
 #include "services/rooms/RealtimeService.h"
 
 void LoginManager::awake() {
@@ -45,7 +45,7 @@ void LoginManager::connect() {
         {{matchprotocol::player::flag, RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFlag)})},
          {matchprotocol::player::formation,
           RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFormation)})},
-         {matchprotocol::player::avatarUrl, RealtimeValue(MatchMakingManager::ownAvatarUrl)}});
+         {matchprotocol::player::avatarUrl, RealtimeValue(BackendManager::GetInstanse().avatarMyUrl)}});
     if (!service->isConnected()) {
         service->connectUsingSettings(gameVersion);
     }

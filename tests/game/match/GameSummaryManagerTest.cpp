@@ -3,6 +3,7 @@
 #include "game/shell/BackendManager.h"
 #include "tests/support/CareerFixture.h"
 
+#include <cmath>
 #include <sstream>
 
 using eng::PlayerPrefs;
@@ -66,6 +67,35 @@ TEST_F(GameSummaryManagerTest, WinAtTheFirstLevelFillsTheBarFromEmptyAndCountsTh
         EXPECT_EQ(textOf("SummaryCoinPrize"), c.coins);
         EXPECT_FALSE(eng::GameObject::find("SummaryCardReward")) << "no packs outside leagues and online";
     }
+}
+
+TEST_F(GameSummaryManagerTest, WonCoinsFlyToTheMeterWhichCountsUpToTheStoredBalance) {
+    PlayerPrefs::setInt(prefkeys::PlayerMoney, 100);
+    PlayerPrefs::setInt(prefkeys::IsTournament, 1);
+    finish(2, 1);
+    ASSERT_EQ(PlayerPrefs::getInt(prefkeys::PlayerMoney), 140) << "paid at the end of the match";
+    EXPECT_EQ(textOf("CoinMeter-Balance"), "140");
+    EXPECT_FALSE(eng::GameObject::find("FlyingCoin"));
+    seconds(2.9); // the bar has filled: the coins leave the prize
+    EXPECT_EQ(textOf("CoinMeter-Balance"), "100") << "the balance before the prize";
+    ASSERT_TRUE(eng::GameObject::find("FlyingCoin"));
+    const eng::Vec3 meter = eng::GameObject::find("CoinMeter")->transform().position();
+    const auto distance = [&meter] {
+        const eng::Vec3 d = eng::GameObject::find("FlyingCoin")->transform().position() - meter;
+        return std::sqrt(d.x * d.x + d.y * d.y);
+    };
+    const float start = distance();
+    seconds(0.3);
+    EXPECT_LT(distance(), start * 0.5f) << "the first coin closes on the meter";
+    seconds(5);
+    EXPECT_FALSE(eng::GameObject::find("FlyingCoin")) << "each coin goes 2 s after it set off";
+    EXPECT_EQ(textOf("CoinMeter-Balance"), "140");
+
+    PlayerPrefs::setInt(prefkeys::IsTournament, 0);
+    finish(0, 1);
+    seconds(4);
+    EXPECT_EQ(textOf("CoinMeter-Balance"), "140") << "a loss shows the balance as it stands";
+    EXPECT_FALSE(eng::GameObject::find("FlyingCoin"));
 }
 
 TEST_F(GameSummaryManagerTest, LeagueWinPaysItsPacksBeforeTheyAreShown) {

@@ -4,6 +4,7 @@
 #include "game/online/MatchMakingManager.h"
 #include "game/online/NameInputField.h"
 #include "game/pitch/PlayerAI.h"
+#include "game/shell/BackendManager.h"
 #include "tests/support/MatchFixture.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST_F(LobbyTest, AGuestJoinsTheWaitingRoomAndPublishesTheHostsTeam) {
     EXPECT_FALSE(room.contains("clientFlag"));
     EXPECT_EQ(PlayerPrefs::getInt("Player2Flag"), 9);
     EXPECT_EQ(text("OpponentName"), "Host");
-    EXPECT_EQ(MatchMakingManager::opponentAvatarUrl, "http://pics/h.png");
+    EXPECT_EQ(BackendManager::GetInstanse().opponentAvatarUrl, "http://pics/h.png");
 }
 
 TEST_F(LobbyTest, TheNameBoxShowsAStoredNameUncut) {
