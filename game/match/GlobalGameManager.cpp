@@ -210,9 +210,16 @@ void GlobalGameManager::setUpOnline() {
         if (auto* collider = pauseBtn->getComponent<eng::Collider>()) {
             collider->enabled = false;
         }
-        if (auto* renderer = pauseBtn->getComponent<eng::Renderer>()) {
-            renderer->enabled = false;
-        }
+        // its face and its label: a bare "II" would look like a button that does nothing
+        const auto hide = [](eng::GameObject& part, const auto& self) -> void {
+            for (auto* renderer : part.getComponents<eng::Renderer>()) {
+                renderer->enabled = false;
+            }
+            for (auto* child : part.transform().children()) {
+                self(child->gameObject(), self);
+            }
+        };
+        hide(*pauseBtn, hide);
     }
     setActive(tutorialObject, false);
     if (ruleTextHelperUI) {
@@ -227,6 +234,8 @@ void GlobalGameManager::setUpOnline() {
             return member ? tableValue<int32_t>(member->properties, "Flag", 0) : 0;
         };
         int localFlag = PlayerPrefs::getInt(prefkeys::PlayerFlag);
+        // each device changes only its own side's formation; the other side's button would do nothing
+        setActive(isServer ? p2FormationButton : p1FormationButton, false);
         if (isServer) {
             p1ShootTime = shootTimeOf(localFlag);
             p2ShootTime = shootTimeOf(flagOf(room.firstNonMaster()));

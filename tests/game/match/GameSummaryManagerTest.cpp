@@ -1,4 +1,5 @@
 #include "engine/core/ServiceQueue.h"
+#include "game/match/SummaryProgress.h"
 #include "game/progression/PrefKeys.h"
 #include "game/shell/BackendManager.h"
 #include "tests/support/CareerFixture.h"
@@ -96,6 +97,20 @@ TEST_F(GameSummaryManagerTest, WonCoinsFlyToTheMeterWhichCountsUpToTheStoredBala
     seconds(4);
     EXPECT_EQ(textOf("CoinMeter-Balance"), "140") << "a loss shows the balance as it stands";
     EXPECT_FALSE(eng::GameObject::find("FlyingCoin"));
+}
+
+TEST_F(GameSummaryManagerTest, TheExperienceBarStartsWithinItsFrameWhateverTheAward) {
+    struct Case {
+        int storedWins, awarded;
+    };
+    // at the first level (start 0) and beyond it; an online loss takes 100 away
+    for (const Case& c : {Case{0, -100}, Case{0, 350}, Case{6, -100}, Case{6, 350}}) {
+        SCOPED_TRACE(testing::Message() << c.storedWins << " wins, " << c.awarded);
+        PlayerPrefs::setInt(prefkeys::PlayerNormalWins, c.storedWins);
+        const SummaryProgress::Fill fill = SummaryProgress::fractions(c.awarded);
+        EXPECT_GE(fill.start, 0);
+        EXPECT_LE(fill.start, 1);
+    }
 }
 
 TEST_F(GameSummaryManagerTest, LeagueWinPaysItsPacksBeforeTheyAreShown) {
