@@ -86,8 +86,8 @@ Hud buildHud(bool shotClocks) {
                                        eng::TextAnchor::MiddleLeft);
     // online, both players' pictures stand at the ends of the score board
     for (int side : {1, 2}) {
-        const float x = side == 1 ? -4.7f : 4.7f;
-        auto* avatar = scenekit::disc(eng::cat("P", side, "Avatar"), {x, top, z - 0.01f}, 1.2f, kWhite);
+        const float x = side == 1 ? -4.5f : 4.5f;
+        auto* avatar = scenekit::disc(eng::cat("P", side, "Avatar"), {x, top, z - 0.01f}, 1.1f, kWhite);
         avatar->getComponent<eng::Renderer>()->material.texture = screenpictures::defaultAvatar();
         avatar->addComponent<OnlineAvatar>()->side = side;
     }

@@ -1,6 +1,7 @@
 #include "engine/core/ServiceQueue.h"
 #include "game/match/SummaryProgress.h"
 #include "game/progression/PrefKeys.h"
+#include "game/scenes/UnitBuilder.h"
 #include "game/shell/BackendManager.h"
 #include "tests/support/CareerFixture.h"
 
@@ -177,4 +178,41 @@ TEST_F(GameSummaryManagerTest, OnlineWinHandsOutOnePackAndShowsTheRoomsCounts) {
     const eng::Vec3 pack = drawnPack();
     EXPECT_EQ(pack.x + pack.y + pack.z, 15);
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerPowerToken), static_cast<int>(pack.x));
+}
+
+TEST_F(GameSummaryManagerTest, OnlineSummaryWithoutTheRoomShowsBothTeamsFromThisDevice) {
+    struct Case {
+        bool master;
+        int side1, side2; // this device plays team 4, the other team 9
+    };
+    for (const Case& c : {Case{true, 4, 9}, Case{false, 9, 4}}) {
+        SCOPED_TRACE(c.master ? "master client" : "guest");
+        auto& realtime = goOnline();
+        PlayerPrefs::setInt(prefkeys::GameMode, 3);
+        PlayerPrefs::setInt(prefkeys::IsOnline, 1);
+        PlayerPrefs::setInt(prefkeys::PlayerFlag, 4);
+        PlayerPrefs::setInt(prefkeys::Player2Flag, 9);
+        if (c.master) {
+            realtime.createRoom(2);
+            eng::ServiceQueue::drain();
+            ASSERT_TRUE(realtime.remote().joinRandomRoom());
+        } else {
+            realtime.remote().hostRoom();
+            realtime.joinRandomRoom();
+        }
+        eng::ServiceQueue::drain();
+        auto& controller = load();
+        frames(1);
+        realtime.disconnect(); // as when the other player has left and the match has ended
+        eng::ServiceQueue::drain();
+        G::gameIsFinished = true;
+        controller.manageGameFinishState();
+        seconds(1);
+        const auto flagShown = [](const char* slot) {
+            return eng::GameObject::find(slot)->getComponent<eng::Renderer>()->material.texture;
+        };
+        const auto& flags = scenes::flagMaterials();
+        EXPECT_EQ(flagShown("SummaryP1Flag"), flags[static_cast<size_t>(c.side1)].texture);
+        EXPECT_EQ(flagShown("SummaryP2Flag"), flags[static_cast<size_t>(c.side2)].texture);
+    }
 }
