@@ -121,6 +121,16 @@ TEST_F(LobbyTest, WithoutAStoredNameTheNameBoxMakesOne) {
     EXPECT_LE(number, 9998);
 }
 
+TEST_F(LobbyTest, ALoggedInPlayerGoesByTheCloudProfilesNameCutForTheBox) {
+    BackendManager::GetInstanse().playerName = "Cloud Profile Name"; // 18 characters
+    PlayerPrefs::setString("PlayerName", "Cloud Profile Name");
+    enterLobby();
+    BackendManager::GetInstanse().playerName.clear();
+    EXPECT_TRUE(eng::Log::contains("playerNameChars: 18"));
+    EXPECT_TRUE(eng::Log::contains("defaultName: Cloud Profil"));
+    EXPECT_EQ(service().nickname(), "Cloud Profile Name") << "the stored name, shown uncut, wins";
+}
+
 TEST_F(LobbyTest, AnEmptyNameChangesNothing) {
     PlayerPrefs::setString("PlayerName", "Kept");
     enterLobby();
