@@ -187,20 +187,10 @@ TEST_F(GameSummaryManagerTest, OnlineSummaryWithoutTheRoomShowsBothTeamsFromThis
     };
     for (const Case& c : {Case{true, 4, 9}, Case{false, 9, 4}}) {
         SCOPED_TRACE(c.master ? "master client" : "guest");
-        auto& realtime = goOnline();
-        PlayerPrefs::setInt(prefkeys::GameMode, 3);
         PlayerPrefs::setInt(prefkeys::IsOnline, 1);
         PlayerPrefs::setInt(prefkeys::PlayerFlag, 4);
         PlayerPrefs::setInt(prefkeys::Player2Flag, 9);
-        if (c.master) {
-            realtime.createRoom(2);
-            eng::ServiceQueue::drain();
-            ASSERT_TRUE(realtime.remote().joinRandomRoom());
-        } else {
-            realtime.remote().hostRoom();
-            realtime.joinRandomRoom();
-        }
-        eng::ServiceQueue::drain();
+        auto& realtime = meetOnline(c.master);
         auto& controller = load();
         frames(1);
         realtime.disconnect(); // as when the other player has left and the match has ended

@@ -63,7 +63,6 @@ class OnlineAvatarTest : public MatchFixture {
         login.avatarMy.reset();
         login.opponentAvatar.reset();
         MatchFixture::TearDown();
-        RealtimeService::setInstance(nullptr);
     }
 
     // Frames until both pictures have arrived (or 10 s of real time).
@@ -88,17 +87,7 @@ TEST_F(OnlineAvatarTest, EachSideShowsThePictureOfWhoPlaysItOnline) {
     };
     for (const Case& c : {Case{true, 3, 5}, Case{false, 5, 3}}) {
         SCOPED_TRACE(c.master ? "master client" : "guest");
-        auto& realtime = goOnline();
-        PlayerPrefs::setInt(prefkeys::GameMode, 3);
-        if (c.master) {
-            realtime.createRoom(2);
-            eng::ServiceQueue::drain();
-            ASSERT_TRUE(realtime.remote().joinRandomRoom());
-        } else {
-            realtime.remote().hostRoom();
-            realtime.joinRandomRoom();
-        }
-        eng::ServiceQueue::drain();
+        auto& realtime = meetOnline(c.master);
         load();
         frames(1);
         EXPECT_EQ(shownWidth("P1Avatar"), shownWidth("P2Avatar")) << "both wear the placeholder first";
