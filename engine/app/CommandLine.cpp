@@ -59,6 +59,8 @@ std::string CommandLine::usage() {
            "  --dump-state FILE       write the final state as JSON (\"-\" for standard output)\n"
            "  --screenshot FILE       save the last frame as PNG (windowed runs)\n"
            "  --rooms HOST:PORT       realtime room service (env BRASSFIELD_ROOMS)\n"
+           "  --local-rooms HOST:PORT without --rooms: the room server this machine shares, hosted by\n"
+           "                          the first game there (env BRASSFIELD_LOCAL_ROOMS; 127.0.0.1:5055)\n"
            "  --backend URL           game back-end (env BRASSFIELD_BACKEND)\n"
            "  --verbose               a windowed run shows every log line, not only warnings and errors\n"
            "  --size WxH              window size, or the screen of a headless run (default 1280x720)\n"
@@ -70,6 +72,7 @@ std::string CommandLine::usage() {
 std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv, std::string& error) {
     CommandLine options;
     options.rooms = environment("BRASSFIELD_ROOMS");
+    options.localRooms = environment("BRASSFIELD_LOCAL_ROOMS");
     options.backend = environment("BRASSFIELD_BACKEND");
     if (auto dir = environment("BRASSFIELD_DATA_DIR"); !dir.empty()) {
         options.dataDir = dir;
@@ -113,6 +116,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         {"--dump-state", [&](const std::string& v) { return !(options.dumpState = v)->empty(); }},
         {"--screenshot", [&](const std::string& v) { return !(options.screenshot = v)->empty(); }},
         {"--rooms", [&](const std::string& v) { return !(options.rooms = v).empty(); }},
+        {"--local-rooms", [&](const std::string& v) { return !(options.localRooms = v).empty(); }},
         {"--backend", [&](const std::string& v) { return !(options.backend = v).empty(); }},
         {"--size",
          [&](const std::string& v) {

@@ -25,7 +25,10 @@ struct CommandLine {
     bool autoplay = false;
     std::optional<std::string> dumpState; // a file, or "-" for standard output
     std::optional<std::filesystem::path> screenshot;
-    std::string rooms;   // HOST:PORT of the realtime room service
+    std::string rooms; // HOST:PORT of the realtime room service
+    // Without `rooms`: where the game looks for a room server on this machine, hosting one there
+    // itself when nothing holds the port; empty for the default 127.0.0.1:5055.
+    std::string localRooms;
     std::string backend; // URL of the game back-end
     int width = 1280;    // the window's size, or the screen a headless run draws
     int height = 720;

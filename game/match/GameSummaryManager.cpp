@@ -7,6 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "game/match/CoinMeter.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/SummaryProgress.h"
 #include "game/progression/CardManager.h"
@@ -96,8 +97,13 @@ void GameSummaryManager::showOnlineStatistics() {
     eng::Log::info("client Shoots : " + property("clientShootCount"));
     eng::Log::info(eng::cat("player shoots : ", G::playerShoots));
     eng::Log::info(eng::cat("opponent shoots: ", G::opponentShoots));
-    showFlag(uiP1Flag, tableValue<int32_t>(properties, "serverFlag", 0));
-    showFlag(uiP2Flag, tableValue<int32_t>(properties, "clientFlag", 0));
+    // The room is gone when the match ended by the other player leaving; both teams are also known
+    // on this device, the other's from matchmaking.
+    auto* match = gameController->getComponent<GlobalGameManager>();
+    const int own = PlayerPrefs::getInt(prefkeys::PlayerFlag);
+    const int other = PlayerPrefs::getInt(prefkeys::Player2Flag);
+    showFlag(uiP1Flag, tableValue<int32_t>(properties, "serverFlag", match->isServer ? own : other));
+    showFlag(uiP2Flag, tableValue<int32_t>(properties, "clientFlag", match->isServer ? other : own));
     // a property the room does not have leaves its text as placed
     auto fill = [&properties, &property](eng::GameObject* text, const char* key) {
         if (properties.count(key)) {
@@ -110,7 +116,6 @@ void GameSummaryManager::showOnlineStatistics() {
     fill(uiP2Pass, "clientPassCount");
     fill(uiP2Shoots, "clientShootCount");
     fill(uiP2ShootsToGate, "clientShootToGate");
-    auto* match = gameController->getComponent<GlobalGameManager>();
     setText(uiP1Goals, eng::cat(match->isServer ? G::playerGoals : G::opponentGoals));
     setText(uiP2Goals, eng::cat(match->isServer ? G::opponentGoals : G::playerGoals));
 }
@@ -161,6 +166,9 @@ eng::Routine GameSummaryManager::summary() {
         co_await showReward(reward);
     }
     playSfx(coinSfx);
+    if (coinMeter) {
+        coinMeter->receive(uiCoinPrize, coins);
+    }
     co_await SummaryProgress::countCoins(uiCoinPrize, coins);
 }
 

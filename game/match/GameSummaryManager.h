@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class CoinMeter;
+
 namespace eng {
 class AudioSource;
 class GameObject;
@@ -46,6 +48,7 @@ class GameSummaryManager : public eng::Behaviour {
     std::shared_ptr<eng::AudioClip> xpSfx;
     std::shared_ptr<eng::AudioClip> coinSfx;
     std::shared_ptr<eng::AudioClip> cardRewardSfx;
+    CoinMeter* coinMeter = nullptr; // the balance the prize flies to
     eng::GameObject* gameController = nullptr;
     eng::GameObject* adManager = nullptr;
 

@@ -211,9 +211,16 @@ void GlobalGameManager::setUpOnline() {
         if (auto* collider = pauseBtn->getComponent<eng::Collider>()) {
             collider->enabled = false;
         }
-        if (auto* renderer = pauseBtn->getComponent<eng::Renderer>()) {
-            renderer->enabled = false;
-        }
+        // its face and its label: a bare "II" would look like a button that does nothing
+        const auto hide = [](eng::GameObject& part, const auto& self) -> void {
+            for (auto* renderer : part.getComponents<eng::Renderer>()) {
+                renderer->enabled = false;
+            }
+            for (auto* child : part.transform().children()) {
+                self(child->gameObject(), self);
+            }
+        };
+        hide(*pauseBtn, hide);
     }
     setActive(tutorialObject, false);
     if (ruleTextHelperUI) {
@@ -229,6 +236,8 @@ void GlobalGameManager::setUpOnline() {
         };
         setUpSync(room);
         int localFlag = PlayerPrefs::getInt(prefkeys::PlayerFlag);
+        // each device changes only its own side's formation; the other side's button would do nothing
+        setActive(isServer ? p2FormationButton : p1FormationButton, false);
         if (isServer) {
             p1ShootTime = shootTimeOf(localFlag);
             p2ShootTime = shootTimeOf(flagOf(room.firstNonMaster()));

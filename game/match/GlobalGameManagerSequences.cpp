@@ -180,6 +180,8 @@ eng::Routine GlobalGameManager::goalBanner() {
     co_await slide(30, 0);
     co_await eng::waitSeconds(0.75f);
     co_await slide(0, -30);
+    // the band is wider than the way it slides, so at its end its tail would still show on the left
+    banner->setActive(false);
     startRoutine([](eng::GameObject* done) -> eng::Routine {
         co_await eng::waitSeconds(1.5f);
         eng::GameObject::destroy(done);

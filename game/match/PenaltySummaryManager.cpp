@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
+#include "game/match/CoinMeter.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/SummaryProgress.h"
 #include "game/progression/PrefKeys.h"
@@ -41,5 +42,8 @@ eng::Routine PenaltySummaryManager::summary() {
         coins += G::tournamentWinPrize;
     }
     playSfx(coinSfx);
+    if (coinMeter) {
+        coinMeter->receive(uiCoinPrize, coins);
+    }
     co_await SummaryProgress::countCoins(uiCoinPrize, coins);
 }

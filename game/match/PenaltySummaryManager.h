@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class CoinMeter;
+
 namespace eng {
 class AudioSource;
 class GameObject;
@@ -18,6 +20,7 @@ class PenaltySummaryManager : public eng::Behaviour {
     eng::GameObject* uiCoinPrize = nullptr;
     eng::GameObject* uiXpDyn = nullptr;
     eng::GameObject* uiXpAwarded = nullptr;
+    CoinMeter* coinMeter = nullptr; // the balance the prize flies to
     std::shared_ptr<eng::AudioClip> xpSfx;
     std::shared_ptr<eng::AudioClip> coinSfx;
 

@@ -8,6 +8,8 @@
 #include "engine/time/Time.h"
 #include "game/progression/XpManager.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kBarHeight = 1.023f;
@@ -21,10 +23,9 @@ SummaryProgress::Fill SummaryProgress::fractions(int awardedXp) {
     const float prev = XpManager::prevStep;
     Fill fill;
     fill.now = (level.y - prev) / (level.z - prev);
-    fill.start = fill.now - static_cast<float>(awardedXp) / (prev + 0.001f);
-    if (fill.start < 0) {
-        fill.start = 0;
-    }
+    // A lost online match takes experience away: divided by a first level's start of 0 that gives a
+    // start far past the full bar, drawn across the whole screen. The bar keeps within its frame.
+    fill.start = std::clamp(fill.now - static_cast<float>(awardedXp) / (prev + 0.001f), 0.0f, 1.0f);
     return fill;
 }
 

@@ -17,7 +17,7 @@ class SummaryProgress {
     };
 
     // Fractions of the current level before and after `awardedXp`, from the stored win counters.
-    // At the first level the bar always starts empty.
+    // At the first level a bar that gains always starts empty; the start is kept within 0..1.
     static Fill fractions(int awardedXp);
     // Writes "xp/next" into `xpDyn`, logs the fractions and sets the bar at the start fraction.
     static Fill showExperience(eng::GameObject* xpDyn, eng::GameObject* xpBar, int awardedXp);

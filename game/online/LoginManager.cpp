@@ -5,10 +5,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/online/ConnectionLostManager.h"
-#include "game/online/MatchMakingManager.h"
 #include "game/online/MatchProtocol.h"
 #include "game/online/OpenMatch.h"
 #include "game/progression/PrefKeys.h"
+#include "game/shell/BackendManager.h"
 #include "services/rooms/RealtimeService.h"
 
 void LoginManager::awake() {
@@ -46,7 +46,7 @@ void LoginManager::connect() {
         {{matchprotocol::player::flag, RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFlag)})},
          {matchprotocol::player::formation,
           RealtimeValue(int32_t{PlayerPrefs::getInt(prefkeys::PlayerFormation)})},
-         {matchprotocol::player::avatarUrl, RealtimeValue(MatchMakingManager::ownAvatarUrl)},
+         {matchprotocol::player::avatarUrl, RealtimeValue(BackendManager::GetInstanse().avatarMyUrl)},
          {matchprotocol::player::protocolVersion, RealtimeValue(matchprotocol::kVersion)}});
     if (!service->isConnected()) {
         service->connectUsingSettings(gameVersion);

@@ -8,6 +8,7 @@
 #include "game/online/AvatarRandomizer.h"
 #include "game/online/MatchProtocol.h"
 #include "game/progression/PrefKeys.h"
+#include "game/shell/BackendManager.h"
 #include "services/rooms/RealtimeService.h"
 
 namespace room = matchprotocol::room;
@@ -49,7 +50,10 @@ void MatchMakingManager::meet(const RealtimeMember& other, const char* flagKey, 
     }
     int flag = tableValue<int32_t>(other.properties, player::flag, 0);
     int formation = tableValue<int32_t>(other.properties, player::formation, 0);
-    opponentAvatarUrl = tableValue<std::string>(other.properties, player::avatarUrl, "");
+    // the opponent's picture comes with the new address; the last opponent's is dropped
+    auto& login = BackendManager::GetInstanse();
+    login.opponentAvatarUrl = tableValue<std::string>(other.properties, player::avatarUrl, "");
+    login.opponentAvatar.reset();
     RealtimeService::instance()->setRoomProperties(
         {{flagKey, RealtimeValue(int32_t{flag})}, {formationKey, RealtimeValue(int32_t{formation})}});
     startRoutine(loadSequence(other.nickname, flag, formation));

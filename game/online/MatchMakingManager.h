@@ -14,10 +14,6 @@ class TextMesh;
 // other's team into the room, shows the opponent and, 3 s later, both enter the match.
 class MatchMakingManager : public RealtimeBehaviour<eng::Behaviour> {
   public:
-    // The profile picture addresses of this player's cloud profile and of the opponent.
-    static inline std::string ownAvatarUrl;
-    static inline std::string opponentAvatarUrl;
-
     eng::TextMesh* player_1_Name = nullptr;
     eng::TextMesh* opponentName = nullptr;
     eng::TextMesh* title = nullptr;

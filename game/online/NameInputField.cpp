@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/online/LoginManager.h"
+#include "game/shell/BackendManager.h"
 #include "services/rooms/RealtimeService.h"
 
 using eng::PlayerPrefs;
@@ -14,7 +15,8 @@ using eng::PlayerPrefs;
 void NameInputField::start() {
     // The box only shows the name; the player does not type into it.
     std::string name = eng::cat("Player_", eng::Random::range(1000, 9998));
-    if (!cloudPlayerName.empty()) {
+    // a logged-in cloud profile goes by its own name, which the login stored
+    if (!BackendManager::GetInstanse().playerName.empty()) {
         name = PlayerPrefs::getString(playerNamePrefKey);
     }
     eng::Log::info(eng::cat("playerNameChars: ", name.size()));

@@ -11,9 +11,6 @@ class NameInputField : public eng::Behaviour {
     static inline int maxPlayerNameLength = 12;
     static constexpr const char* playerNamePrefKey = "PlayerName";
 
-    // The name of the logged-in cloud profile, if any; set by the login of the cloud profile.
-    static inline std::string cloudPlayerName;
-
     void start() override;
     // Stores and uses a name the player chose; an empty one changes nothing.
     void SetPlayerName(const std::string& value);

@@ -6,10 +6,12 @@
 #include "services/rooms/RoomClient.h"
 #include "services/roomserver/EmbeddedRoomServer.h"
 
-std::unique_ptr<OnlineService> OnlineService::create(const std::string& rooms, std::string& error) {
-    auto address = RoomClient::parseAddress(rooms.empty() ? kDefaultAddress : rooms, error);
+std::unique_ptr<OnlineService> OnlineService::create(const std::string& rooms, const std::string& localRooms,
+                                                     std::string& error) {
+    const std::string local = localRooms.empty() ? kDefaultAddress : localRooms;
+    auto address = RoomClient::parseAddress(rooms.empty() ? local : rooms, error);
     if (!address) {
-        error = "--rooms: " + error;
+        error = (rooms.empty() ? "--local-rooms: " : "--rooms: ") + error;
         return nullptr;
     }
     std::unique_ptr<OnlineService> service(new OnlineService());

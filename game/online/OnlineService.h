@@ -7,14 +7,17 @@ class RoomClient;
 class EmbeddedRoomServer;
 
 // The realtime service of one run of the game: the room server named by --rooms (or
-// BRASSFIELD_ROOMS), or by default the one on this machine at 127.0.0.1:5055, which the first game
-// to go online starts inside itself, so two windows on one machine can play each other.
+// BRASSFIELD_ROOMS), or by default the one on this machine (--local-rooms, else 127.0.0.1:5055),
+// which the first game to go online starts inside itself, so two windows on one machine can play
+// each other.
 class OnlineService {
   public:
     static constexpr const char* kDefaultAddress = "127.0.0.1:5055";
 
     // Sets the service for the game to reach; none, with the reason in error, for a bad address.
-    static std::unique_ptr<OnlineService> create(const std::string& rooms, std::string& error);
+    // An empty `localRooms` is the default address.
+    static std::unique_ptr<OnlineService> create(const std::string& rooms, const std::string& localRooms,
+                                                 std::string& error);
     ~OnlineService();
 
   private:

@@ -11,6 +11,7 @@
 #include "game/online/LoginManager.h"
 #include "game/online/MatchMakingManager.h"
 #include "game/online/NameInputField.h"
+#include "game/online/OnlineAvatar.h"
 #include "game/online/OnlineCancelButton.h"
 #include "game/scenes/ScreenKit.h"
 
@@ -121,6 +122,7 @@ void buildMatchMakingScene() {
     static const auto strip = std::make_shared<eng::Texture>(paintAvatarStrip, "avatar-strip");
     ownFace->getComponent<eng::MeshRenderer>()->material.texture = strip;
     ownFace->getComponent<eng::MeshRenderer>()->material.textureScale = {1, 1.0f / kFaces};
+    ownFace->addComponent<OnlineAvatar>(); // the cloud profile's picture, when there is one
     auto* avatar = scenekit::quad("OpponentAvatar", {9, 0.3f, 0}, {6, 6, 1}, {1, 1, 1, 1});
     auto* look = avatar->getComponent<eng::MeshRenderer>();
     look->material.texture = strip;

@@ -9,6 +9,7 @@
 #include "game/match/GoalKeeperController.h"
 #include "game/match/PenaltyController.h"
 #include "game/match/PenaltySummaryManager.h"
+#include "game/online/OnlineAvatar.h"
 #include "game/scenes/AimingBuilder.h"
 #include "game/scenes/BallBuilder.h"
 #include "game/scenes/CommentatorBuilder.h"
@@ -18,6 +19,7 @@
 #include "game/scenes/PitchLayout.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/ScreenKit.h"
+#include "game/scenes/ScreenPictures.h"
 #include "game/scenes/SummaryPanelBuilder.h"
 #include "game/scenes/TeamBuilder.h"
 #include "game/scenes/WeatherBuilder.h"
@@ -82,6 +84,13 @@ Hud buildHud(bool shotClocks) {
                                        eng::TextAnchor::MiddleRight);
     hud.playerTwoName = scenekit::text("PlayerTwoName", {5.2f, top + 0.25f, z}, 0.55f, kWhite, "",
                                        eng::TextAnchor::MiddleLeft);
+    // online, both players' pictures stand at the ends of the score board
+    for (int side : {1, 2}) {
+        const float x = side == 1 ? -4.5f : 4.5f;
+        auto* avatar = scenekit::disc(eng::cat("P", side, "Avatar"), {x, top, z - 0.01f}, 1.1f, kWhite);
+        avatar->getComponent<eng::Renderer>()->material.texture = screenpictures::defaultAvatar();
+        avatar->addComponent<OnlineAvatar>()->side = side;
+    }
     if (shotClocks) {
         hud.p1TimeBar = timeBar("P1-TimeBar", {-5.4f, top - 0.35f, z}, -1, rgb(80, 200, 255));
         hud.p2TimeBar = timeBar("P2-TimeBar", {5.4f, top - 0.35f, z}, 1, rgb(255, 110, 90));
@@ -239,6 +248,7 @@ void penaltySummary(GameObject* panel) {
         label("XpAwarded", {-1.45f, 0.85f, 0}, 0.42f, rgb(120, 220, 140), eng::TextAnchor::MiddleCenter);
     summary->uiCoinPrize =
         label("CoinPrize", {0, -0.75f, 0}, 0.7f, rgb(255, 214, 80), eng::TextAnchor::MiddleCenter);
+    summary->coinMeter = buildCoinMeter(holder, {4.6f, 3.7f, 0});
     summary->xpSfx = eng::AudioClip::load("xp_rise");
     summary->coinSfx = eng::AudioClip::load("coin");
 }

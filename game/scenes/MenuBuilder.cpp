@@ -7,8 +7,10 @@
 #include "engine/render/UIText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/scenes/MenuCharacterBuilder.h"
 #include "game/scenes/ScreenKit.h"
 #include "game/shell/FreeCoinController.h"
+#include "game/scenes/ScreenPictures.h"
 #include "game/shell/MenuController.h"
 
 #include <string_view>
@@ -23,26 +25,6 @@ namespace {
 
 eng::TextMesh* textOf(GameObject* object) {
     return object->getComponent<eng::TextMesh>();
-}
-
-// A round face for a player without a picture: a head and shoulders on the panel colour.
-std::shared_ptr<eng::Texture> defaultAvatarPicture() {
-    constexpr int size = 128;
-    eng::Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float dx = static_cast<float>(x - size / 2), headY = static_cast<float>(y - 46),
-                  bodyY = static_cast<float>(y - 128);
-            bool head = dx * dx + headY * headY < 24 * 24;
-            bool body = dx * dx + bodyY * bodyY < 50 * 50;
-            auto* p = image.pixel(x, y);
-            p[0] = head || body ? 200 : 60;
-            p[1] = head || body ? 208 : 76;
-            p[2] = head || body ? 220 : 98;
-            p[3] = 255;
-        }
-    }
-    return std::make_shared<eng::Texture>(std::move(image), "defaultAvatar");
 }
 
 GameObject* leaderboardRow() {
@@ -96,27 +78,30 @@ void buildMenuScene() {
         textOf(scenekit::text("PlayerXpPoint", {11.4f, 7.95f, 0}, 0.45f, palette::text, "0/1000"));
 
     // Game modes.
-    screenkit::title("MenuTitle", {0, 5.6f, 0}, 1.5f, "Brassfield", "LANG_GAME_NAME");
+    screenkit::title("MenuTitle", {-4.3f, 5.6f, 0}, 1.5f, "Brassfield", "LANG_GAME_NAME");
     const struct {
         const char* name;
         const char* label;
         const char* key;
         eng::Vec4 colour;
         float x, y;
-    } modes[] = {{"gameMode_1", "Local Leagues", "LANG_SINGLE_PLAYER", palette::go, -10.5f, 2.4f},
-                 {"gameMode_2", "2 Players", "LANG_TWO_PLAYER", palette::neutral, 0, 2.4f},
-                 {"gameMode_3", "Tournament", "LANG_TOURNAMENT", palette::neutral, 10.5f, 2.4f},
-                 {"gameMode_4", "Penalty Kicks", "LANG_PENALTYKICKS", palette::neutral, -10.5f, -1.8f},
-                 {"gameMode_5", "Crazy Mode", "LANG_CRAZYMODE", palette::neutral, 0, -1.8f},
-                 {"gameMode_6", "World Champion", "LANG_ONLINEMODE", palette::stop, 10.5f, -1.8f}};
+    } modes[] = {{"gameMode_1", "Local Leagues", "LANG_SINGLE_PLAYER", palette::go, -12.9f, 2.4f},
+                 {"gameMode_2", "2 Players", "LANG_TWO_PLAYER", palette::neutral, -4.3f, 2.4f},
+                 {"gameMode_3", "Tournament", "LANG_TOURNAMENT", palette::neutral, 4.3f, 2.4f},
+                 {"gameMode_4", "Penalty Kicks", "LANG_PENALTYKICKS", palette::neutral, -12.9f, -1.8f},
+                 {"gameMode_5", "Crazy Mode", "LANG_CRAZYMODE", palette::neutral, -4.3f, -1.8f},
+                 {"gameMode_6", "World Champion", "LANG_ONLINEMODE", palette::stop, 4.3f, -1.8f}};
     for (const auto& m : modes) {
         screenkit::button({.name = m.name,
                            .position = {m.x, m.y, -0.1f},
-                           .size = {9.4f, 3.4f, 1},
+                           .size = {8, 3.4f, 1},
                            .colour = m.colour,
                            .label = m.label,
                            .labelKey = m.key});
     }
+
+    // The footballer beside the modes, turned towards them.
+    buildMenuCharacter({13.3f, -4.7f, -1}, 10);
 
     // Shops, options and extras.
     const struct {
@@ -244,7 +229,7 @@ void buildMenuScene() {
     avatar->size = {150, 150};
     avatar->order = 4;
     menu->avatar = avatar;
-    menu->defaultAvatar = defaultAvatarPicture();
+    menu->defaultAvatar = screenpictures::defaultAvatar();
     avatar->texture = menu->defaultAvatar;
     menu->avatarCanvas = avatarCanvas;
     menu->profilePlane = plane;

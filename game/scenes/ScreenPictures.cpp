@@ -47,6 +47,58 @@ float segmentDistance(float px, float py, float ax, float ay, float bx, float by
 
 } // namespace
 
+std::shared_ptr<eng::Texture> defaultAvatar() {
+    constexpr int size = 128;
+    eng::Image image(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float dx = static_cast<float>(x - size / 2), headY = static_cast<float>(y - 46),
+                  bodyY = static_cast<float>(y - 128);
+            bool head = dx * dx + headY * headY < 24 * 24;
+            bool body = dx * dx + bodyY * bodyY < 50 * 50;
+            auto* p = image.pixel(x, y);
+            p[0] = head || body ? 200 : 60;
+            p[1] = head || body ? 208 : 76;
+            p[2] = head || body ? 220 : 98;
+            p[3] = 255;
+        }
+    }
+    return std::make_shared<eng::Texture>(std::move(image), "defaultAvatar");
+}
+
+std::shared_ptr<eng::Texture> gameBadge() {
+    constexpr Rgb gold{255, 200, 40}, rim{120, 84, 10}, field{22, 40, 70}, white{242, 244, 248},
+        patch{28, 30, 36};
+    return std::make_shared<eng::Texture>(
+        paint(256, 256,
+              [=](float u, float v) {
+                  const float x = u - 0.5f, y = v - 0.5f;
+                  const float r = std::sqrt(x * x + y * y);
+                  if (r > 0.47f) {
+                      return rim;
+                  }
+                  if (r > 0.41f) {
+                      return gold;
+                  }
+                  if (r > 0.25f) {
+                      return r > 0.385f ? rim : field;
+                  }
+                  // a ball: a patch in the middle and five around it, cut by the ball's edge
+                  if (r < 0.075f) {
+                      return patch;
+                  }
+                  for (int k = 0; k < 5; ++k) {
+                      const float a = static_cast<float>(k) * 2 * 3.14159265f / 5 - 3.14159265f / 2;
+                      const float px = x - 0.2f * std::cos(a), py = y - 0.2f * std::sin(a);
+                      if (px * px + py * py < 0.06f * 0.06f) {
+                          return patch;
+                      }
+                  }
+                  return r > 0.235f ? patch : white;
+              }),
+        "game-badge");
+}
+
 std::shared_ptr<eng::Texture> languageFlag(int languageIndex) {
     constexpr int w = 150, h = 90;
     if (languageIndex == 1) {

@@ -17,6 +17,11 @@ std::shared_ptr<eng::Texture> languageFlag(int languageIndex);
 // The two looks of a choice button: chosen (a green face with a tick) or not (a plain dim face).
 std::shared_ptr<eng::Texture> choiceLook(bool chosen);
 
+// The face of a player without a picture: a head and shoulders on the panel colour.
+std::shared_ptr<eng::Texture> defaultAvatar();
+// The game's badge: a ball on a dark field inside a gold ring, drawn on a disc.
+std::shared_ptr<eng::Texture> gameBadge();
+
 // Every team's flag and every stadium's preview, by id; painted the first time they are shown.
 const std::vector<eng::Material>& flagPictures();
 const std::vector<eng::Material>& stadiumPictures();

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
+#include "game/match/CoinMeter.h"
 #include "game/match/GameSummaryManager.h"
 #include "game/scenes/CardPackArt.h"
 #include "game/scenes/ScreenKit.h"
@@ -30,6 +31,15 @@ GameObject* flagSlot(const std::string& name, Vec3 at, GameObject* parent) {
 }
 
 } // namespace
+
+CoinMeter* buildCoinMeter(GameObject* parent, Vec3 position) {
+    auto* icon = scenekit::disc("CoinMeter", position, 0.7f, palette::edge, parent);
+    scenekit::disc("CoinMeter-Rim", {0, 0, 0.01f}, 1.2f, rgb(150, 104, 12), icon);
+    auto* meter = icon->addComponent<CoinMeter>();
+    meter->balanceText = value("CoinMeter-Balance", position + Vec3{0.55f, 0, 0}, 0.5f, parent,
+                               TextAnchor::MiddleLeft, palette::title);
+    return meter;
+}
 
 void buildGameSummary(GameObject* resultPanel, float offsetX) {
     // a holder that undoes the result panel's size, so everything below is in world units
@@ -100,6 +110,7 @@ void buildGameSummary(GameObject* resultPanel, float offsetX) {
                      palette::text, TextAnchor::MiddleLeft, xp);
     summary->uiCoinPrize =
         value("SummaryCoinPrize", {-3.3f, -3.9f, 0}, 0.62f, xp, TextAnchor::MiddleLeft, palette::title);
+    summary->coinMeter = buildCoinMeter(xp, {5.3f, 4.2f, 0});
 
     // the card reward: the pack, how many, and the tokens they hold
     summary->uiCardRewardHolder =

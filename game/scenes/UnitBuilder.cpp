@@ -62,16 +62,6 @@ Material plain(Vec3 colour) {
     return plainMaterial({colour.x, colour.y, colour.z, 1});
 }
 
-GameObject* solid(const std::string& name, eng::Mesh mesh, Vec3 position, Vec3 scale,
-                  const Material& material, GameObject* parent) {
-    auto* part = scenekit::object(name, "Untagged", position, parent);
-    part->transform().setLocalScale(scale);
-    auto* renderer = part->addComponent<eng::MeshRenderer>();
-    renderer->mesh = mesh;
-    renderer->material = material;
-    return part;
-}
-
 // A part of the uniform showing one colour of its picture.
 Material uniformPart(const Material& uniform, eng::Vec2 texel) {
     Material material = uniform;
@@ -121,6 +111,24 @@ Material uniformMaterial(Vec3 shirt, Vec3 socks, const std::string& name) {
     Material material;
     material.texture = std::make_shared<eng::Texture>(uniformPicture(shirt, socks), name);
     return material;
+}
+
+GameObject* solidPart(const std::string& name, eng::Mesh mesh, Vec3 position, Vec3 scale,
+                      const Material& material, GameObject* parent) {
+    auto* part = scenekit::object(name, "Untagged", position, parent);
+    part->transform().setLocalScale(scale);
+    auto* renderer = part->addComponent<eng::MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->material = material;
+    return part;
+}
+
+Material shirtOf(const Material& uniform) {
+    return uniformPart(uniform, kShirtTexel);
+}
+
+Material socksOf(const Material& uniform) {
+    return uniformPart(uniform, kSocksTexel);
 }
 
 Material plainMaterial(eng::Vec4 colour) {
@@ -214,8 +222,8 @@ GameObject* buildFigure(const std::string& name, const FigureLook& look, GameObj
     auto* body = scenekit::object("Body", "Untagged", {0, 0, 0}, figure);
     auto* kit = scenekit::object("Kit", "Untagged", {0, 0, 0}, body);
     auto* skin = scenekit::object("Skin", "Untagged", {0, 0, 0}, body);
-    const Material shirt = uniformPart(look.uniform, kShirtTexel);
-    const Material socks = uniformPart(look.uniform, kSocksTexel);
+    const Material shirt = shirtOf(look.uniform);
+    const Material socks = socksOf(look.uniform);
     const Material boots = plainMaterial(look.boots);
     // Only the head is a solid; the torso is a flat oval and limbs, hands and boots are slabs, which
     // from above read just as well at a fraction of the triangles.
@@ -224,7 +232,7 @@ GameObject* buildFigure(const std::string& name, const FigureLook& look, GameObj
     GameObject* gloveHolder = look.gloves ? body : skin;
     const Material handMaterial = look.gloves ? plainMaterial(*look.gloves) : look.face;
     auto slab = [](const std::string& partName, Vec3 size, const Material& material, GameObject* holder) {
-        return &solid(partName, eng::Mesh::Box, {}, size, material, holder)->transform();
+        return &solidPart(partName, eng::Mesh::Box, {}, size, material, holder)->transform();
     };
 
     auto* figurePose = figure->addComponent<UnitFigure>();
@@ -236,14 +244,14 @@ GameObject* buildFigure(const std::string& name, const FigureLook& look, GameObj
     figurePose->rightArm = slab("RightArm", Vec3::one(), look.face, skin);
     figurePose->leftHand = slab("LeftHand", glove, handMaterial, gloveHolder);
     figurePose->rightHand = slab("RightHand", glove, handMaterial, gloveHolder);
-    figurePose->torso = &solid("Torso", eng::Mesh::Disc, {}, Vec3::one(), shirt, kit)->transform();
+    figurePose->torso = &solidPart("Torso", eng::Mesh::Disc, {}, Vec3::one(), shirt, kit)->transform();
     // a dark rim round the shirt, so a kit in the flag's own colours still stands out from it
     figurePose->outline =
-        &solid("Outline", eng::Mesh::Disc, {}, Vec3::one(), plainMaterial(rgb(12, 14, 18, 0.9f)), body)
+        &solidPart("Outline", eng::Mesh::Disc, {}, Vec3::one(), plainMaterial(rgb(12, 14, 18, 0.9f)), body)
              ->transform();
-    auto* head = solid("Head", look.headMesh, {}, {0.26f, 0.26f, 0.26f}, look.face, skin);
+    auto* head = solidPart("Head", look.headMesh, {}, {0.26f, 0.26f, 0.26f}, look.face, skin);
     // the nose points the way the figure looks, which reads even from straight above
-    solid("Nose", eng::Mesh::Box, {0, -0.08f, 0.5f}, {0.22f, 0.2f, 0.26f}, look.face, head);
+    solidPart("Nose", eng::Mesh::Box, {0, -0.08f, 0.5f}, {0.22f, 0.2f, 0.26f}, look.face, head);
     figurePose->head = &head->transform();
 
     auto* hair = scenekit::object("Hair", "Untagged", {0, 0, 0}, figure);

@@ -27,6 +27,12 @@ const std::vector<HairModel>& hairModels();
 // A uniform picture (shirt on the left, socks on the right) as the figures' kit parts read it.
 eng::Material uniformMaterial(eng::Vec3 shirt, eng::Vec3 socks, const std::string& name);
 eng::Material plainMaterial(eng::Vec4 colour);
+// A part of a figure: a primitive mesh of `scale` in `material`, placed in `parent`'s space.
+eng::GameObject* solidPart(const std::string& name, eng::Mesh mesh, eng::Vec3 position, eng::Vec3 scale,
+                           const eng::Material& material, eng::GameObject* parent);
+// The one colour of a uniform picture that a shirt part or a socks part shows.
+eng::Material shirtOf(const eng::Material& uniform);
+eng::Material socksOf(const eng::Material& uniform);
 
 // How a figure looks when it is built; the line-up redresses shirt, face and hair.
 struct FigureLook {

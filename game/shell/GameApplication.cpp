@@ -183,7 +183,7 @@ int runGame(const eng::CommandLine& options) {
 
     eng::Screen::setSize(options.width, options.height);
     std::string roomsError;
-    auto online = OnlineService::create(options.rooms, roomsError);
+    auto online = OnlineService::create(options.rooms, options.localRooms, roomsError);
     if (!online) {
         std::cerr << "brassfield: " << roomsError << "\n";
         return 2;

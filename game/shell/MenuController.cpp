@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/ImageDownload.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Toast.h"
@@ -18,6 +17,7 @@
 #include "game/progression/PrefKeys.h"
 #include "game/progression/XpManager.h"
 #include "game/shell/AdvertManager.h"
+#include "game/shell/AvatarPictures.h"
 #include "game/shell/BackendManager.h"
 #include "game/shell/BackendRequester.h"
 #include "game/shell/FacebookManager.h"
@@ -214,28 +214,14 @@ void MenuController::refreshDisplay() {
 }
 
 void MenuController::loadAvatar() {
-    if (_backendManager->avatarMy) {
-        if (avatar) {
-            avatar->texture = _backendManager->avatarMy;
-        }
-        return;
-    }
-    if (_backendManager->avatarMyUrl.empty()) {
-        return;
-    }
-    auto picture = std::make_shared<eng::Texture>(eng::Image{}, "avatarMy");
-    auto life = lifeToken();
-    eng::ImageDownload::start(_backendManager->avatarMyUrl, picture,
-                              [this, picture, life](bool ok, const std::string&) {
-                                  // A failed download keeps the default picture.
-                                  if (!ok) {
-                                      return;
-                                  }
-                                  BackendManager::GetInstanse().avatarMy = picture;
-                                  if (!life.expired() && avatar) {
-                                      avatar->texture = picture;
-                                  }
-                              });
+    AvatarPictures::fetch(
+        AvatarPictures::Whose::Mine,
+        [this](const std::shared_ptr<eng::Texture>& picture) {
+            if (avatar) {
+                avatar->texture = picture;
+            }
+        },
+        lifeToken());
 }
 
 void MenuController::showLoginPad() {

@@ -22,8 +22,9 @@ class RealtimeList {
     RealtimeList(std::initializer_list<RealtimeValue> items);
     explicit RealtimeList(std::vector<RealtimeValue> items);
 
-    size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
+    // Defined after RealtimeValue: clang needs the element type complete to instantiate them.
+    size_t size() const;
+    bool empty() const;
     const std::vector<RealtimeValue>& items() const { return items_; }
     void push_back(RealtimeValue value);
 
@@ -110,6 +111,13 @@ std::string toText(const RealtimeTable& table);
 
 inline RealtimeList::RealtimeList(std::initializer_list<RealtimeValue> items) : items_(items) {}
 inline RealtimeList::RealtimeList(std::vector<RealtimeValue> items) : items_(std::move(items)) {}
+
+inline size_t RealtimeList::size() const {
+    return items_.size();
+}
+inline bool RealtimeList::empty() const {
+    return items_.empty();
+}
 
 inline void RealtimeList::push_back(RealtimeValue value) {
     items_.push_back(std::move(value));

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,26 +27,11 @@ std::vector<std::string> scorersBySide(const nlohmann::json& match, bool server)
     return sides;
 }
 
-// A room server on a free port and two headless games that meet through it, each playing its own
-// side with the bot.
-class OnlineMatchTest : public ::testing::Test {
+// Headless games that meet online, each playing its own side with the bot; `roomsArgs` says how
+// they find their room server.
+class OnlineGamesTest : public ::testing::Test {
   protected:
     static constexpr int kMatchSeconds = 12;
-
-    void SetUp() override { port = startRooms(server, "rooms", {}); }
-
-    // A room server on a free port; its port, or empty when it never said where it listens.
-    std::string startRooms(std::unique_ptr<ChildProcess>& into, const std::string& name,
-                           const std::vector<std::string>& extra) {
-        // No kept seats: these matches end the moment a player is gone.
-        std::vector<std::string> args{BRASSFIELD_ROOMS_BIN, "--port", "0", "--seat-grace", "0"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        into = std::make_unique<ChildProcess>(args, folder.path() / (name + ".out"),
-                                              folder.path() / (name + ".err"));
-        std::string at = awaitPortLine(folder.path() / (name + ".out"), 10);
-        EXPECT_FALSE(at.empty()) << "the room server never said where it listens";
-        return at;
-    }
 
     std::unique_ptr<ChildProcess> game(const std::string& name, int flag, double seconds,
                                        const std::vector<std::string>& extra = {}) {
@@ -52,8 +40,6 @@ class OnlineMatchTest : public ::testing::Test {
                                       "--scene",
                                       "Login-c#",
                                       "--autoplay",
-                                      "--rooms",
-                                      "127.0.0.1:" + port,
                                       "--data-dir",
                                       (folder.path() / name).string(),
                                       "--seconds",
@@ -70,6 +56,7 @@ class OnlineMatchTest : public ::testing::Test {
                                       "PlayerFlag=" + std::to_string(flag),
                                       "--pref-text",
                                       "PlayerName=" + name};
+        args.insert(args.end(), roomsArgs.begin(), roomsArgs.end());
         args.insert(args.end(), extra.begin(), extra.end());
         return std::make_unique<ChildProcess>(args, folder.path() / (name + ".out"),
                                               folder.path() / (name + ".err"));
@@ -79,6 +66,54 @@ class OnlineMatchTest : public ::testing::Test {
         return nlohmann::json::parse(readFile(folder.path() / (name + ".json")), nullptr, false);
     }
     std::string log(const std::string& name) { return readFile(folder.path() / (name + ".err")); }
+
+    // Alpha hosted and Beta joined; both finished the one match and agree on every goal, each
+    // keeping the score from its own side.
+    void expectOneFinishedMatch() {
+        auto alpha = dump("Alpha")["match"];
+        auto beta = dump("Beta")["match"];
+        ASSERT_TRUE(alpha["gameIsFinished"]) << log("Alpha");
+        ASSERT_TRUE(beta["gameIsFinished"]) << log("Beta");
+        EXPECT_EQ(alpha["player1Name"], "Alpha");
+        EXPECT_EQ(alpha["player2Name"], "Beta");
+        EXPECT_EQ(beta["player1Name"], "Alpha");
+        EXPECT_EQ(beta["player2Name"], "Beta");
+        EXPECT_EQ(alpha["playerGoals"], beta["opponentGoals"]);
+        EXPECT_EQ(alpha["opponentGoals"], beta["playerGoals"]);
+        EXPECT_EQ(scorersBySide(alpha, true), scorersBySide(beta, false));
+    }
+
+    std::filesystem::path script(const std::string& name, const std::string& text) {
+        auto path = folder.path() / (name + ".script");
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    TempFolder folder;
+    std::vector<std::string> roomsArgs;
+};
+
+// A room server on a free port that both games are pointed at.
+class OnlineMatchTest : public OnlineGamesTest {
+  protected:
+    void SetUp() override {
+        std::string port = startRooms(server, "rooms", {});
+        ASSERT_FALSE(port.empty());
+        roomsArgs = {"--rooms", "127.0.0.1:" + port};
+    }
+
+    // A room server on a free port; its port, or empty when it never said where it listens.
+    std::string startRooms(std::unique_ptr<ChildProcess>& into, const std::string& name,
+                           const std::vector<std::string>& extra) {
+        // No kept seats: these matches end the moment a player is gone.
+        std::vector<std::string> args{BRASSFIELD_ROOMS_BIN, "--port", "0", "--seat-grace", "0"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        into = std::make_unique<ChildProcess>(args, folder.path() / (name + ".out"),
+                                              folder.path() / (name + ".err"));
+        std::string at = awaitPortLine(folder.path() / (name + ".out"), 10);
+        EXPECT_FALSE(at.empty()) << "the room server never said where it listens";
+        return at;
+    }
 
     // The server stops cleanly on SIGTERM once the games are done.
     void TearDown() override {
@@ -90,53 +125,19 @@ class OnlineMatchTest : public ::testing::Test {
         EXPECT_NE(readFile(folder.path() / "rooms.err").find("Rooms: stopped"), std::string::npos);
     }
 
-    std::filesystem::path script(const std::string& name, const std::string& text) {
-        auto path = folder.path() / (name + ".script");
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    // Both games played one whole match against each other and agree on it.
-    void expectOneMatchBetween(ChildProcess& host, ChildProcess& guest) {
-        ASSERT_EQ(host.wait(60), 0) << log("Alpha");
-        ASSERT_EQ(guest.wait(60), 0) << log("Beta");
-        auto alpha = dump("Alpha")["match"];
-        auto beta = dump("Beta")["match"];
-        ASSERT_TRUE(alpha["gameIsFinished"]) << log("Alpha");
-        ASSERT_TRUE(beta["gameIsFinished"]) << log("Beta");
-        EXPECT_EQ(alpha["player1Name"], "Alpha");
-        EXPECT_EQ(alpha["player2Name"], "Beta");
-        EXPECT_EQ(beta["player1Name"], "Alpha");
-        EXPECT_EQ(beta["player2Name"], "Beta");
-        // Each keeps the score from its own side.
-        EXPECT_EQ(alpha["playerGoals"], beta["opponentGoals"]);
-        EXPECT_EQ(alpha["opponentGoals"], beta["playerGoals"]);
-        EXPECT_EQ(scorersBySide(alpha, true), scorersBySide(beta, false));
-        EXPECT_EQ(dump("Beta")["prefs"]["Player2Flag"], 3) << "each stores the other's team";
-        EXPECT_EQ(dump("Alpha")["prefs"]["Player2Flag"], 7);
-    }
-
-    TempFolder folder;
     std::unique_ptr<ChildProcess> server;
-    std::string port;
 };
-
-} // namespace
-
-TEST_F(OnlineMatchTest, TwoProcessesPlayAWholeMatchAndAgreeOnTheScore) {
-    auto host = game("Alpha", 3, 40, {"--until-finished"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // so Alpha opens the room
-    auto guest = game("Beta", 7, 40, {"--until-finished"});
-    expectOneMatchBetween(*host, *guest);
-}
 
 // Two room servers sharing matchmaking through a Redis of the test's own.
 class ClusterMatchTest : public OnlineMatchTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(redis.ready()) << redis.log();
-        port = startRooms(server, "rooms", {"--redis", redis.url()});
+        std::string port = startRooms(server, "rooms", {"--redis", redis.url()});
         secondPort = startRooms(second, "rooms2", {"--redis", redis.url()});
+        ASSERT_FALSE(port.empty());
+        ASSERT_FALSE(secondPort.empty());
+        roomsArgs = {"--rooms", "127.0.0.1:" + port};
     }
     void TearDown() override {
         OnlineMatchTest::TearDown();
@@ -149,12 +150,57 @@ class ClusterMatchTest : public OnlineMatchTest {
     std::string secondPort;
 };
 
+// No room server is given: the first game hosts one inside itself at the local address, the second
+// finds it taken and connects there.
+class EmbeddedRoomsTest : public OnlineGamesTest {
+  protected:
+    void SetUp() override {
+        const int port = freeUdpPort();
+        ASSERT_GT(port, 0);
+        roomsArgs = {"--local-rooms", "127.0.0.1:" + std::to_string(port)};
+    }
+
+    // A port nothing listens on now; the kernel does not hand it out again at once.
+    static int freeUdpPort() {
+        const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        int port = -1;
+        if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port = ntohs(address.sin_port);
+        }
+        if (probe >= 0) {
+            close(probe);
+        }
+        return port;
+    }
+};
+
+} // namespace
+
+TEST_F(OnlineMatchTest, TwoProcessesPlayAWholeMatchAndAgreeOnTheScore) {
+    auto host = game("Alpha", 3, 40, {"--until-finished"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // so Alpha opens the room
+    auto guest = game("Beta", 7, 40, {"--until-finished"});
+    ASSERT_EQ(host->wait(60), 0) << log("Alpha");
+    ASSERT_EQ(guest->wait(60), 0) << log("Beta");
+
+    expectOneFinishedMatch();
+    EXPECT_EQ(dump("Beta")["prefs"]["Player2Flag"], 3) << "each stores the other's team";
+    EXPECT_EQ(dump("Alpha")["prefs"]["Player2Flag"], 7);
+}
+
 TEST_F(ClusterMatchTest, GamesAtDifferentRoomServersMeetAndPlay) {
     auto host = game("Alpha", 3, 40, {"--until-finished"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    port = secondPort;
+    roomsArgs = {"--rooms", "127.0.0.1:" + secondPort};
     auto guest = game("Beta", 7, 40, {"--until-finished"});
-    expectOneMatchBetween(*host, *guest);
+    ASSERT_EQ(host->wait(60), 0) << log("Alpha");
+    ASSERT_EQ(guest->wait(60), 0) << log("Beta");
+    expectOneFinishedMatch();
     std::string logs = log("Alpha") + log("Beta");
     EXPECT_NE(logs.find("Realtime service: the room is on 127.0.0.1:"), std::string::npos)
         << "one of them was sent to the other's server";
@@ -206,4 +252,23 @@ TEST_F(OnlineMatchTest, KillingOneProcessLeavesTheOtherWithTheLostConnectionResu
     auto alpha = dump("Alpha")["match"];
     EXPECT_TRUE(alpha["gameIsFinished"]);
     EXPECT_NE(log("Alpha").find("other player disconnected"), std::string::npos) << log("Alpha");
+}
+
+TEST_F(EmbeddedRoomsTest, TwoGamesWithoutARoomServerMeetThroughTheOneTheFirstHosts) {
+    // The host outlives the guest's match: its rooms close with it.
+    auto host = game("Alpha", 3, 2 * kMatchSeconds + 12);
+    // the host takes the port before the guest looks for it
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline &&
+           log("Alpha").find("Hosting the room server on 127.0.0.1:") == std::string::npos) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    auto guest = game("Beta", 7, 40, {"--until-finished"});
+    ASSERT_EQ(guest->wait(60), 0) << log("Beta");
+    ASSERT_EQ(host->wait(60), 0) << log("Alpha");
+    EXPECT_NE(log("Alpha").find("Hosting the room server on " + roomsArgs[1]), std::string::npos)
+        << log("Alpha");
+    EXPECT_NE(log("Beta").find("A room server already runs on " + roomsArgs[1]), std::string::npos)
+        << log("Beta");
+    expectOneFinishedMatch();
 }

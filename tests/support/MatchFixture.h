@@ -48,6 +48,23 @@ class MatchFixture : public ScreenFixture {
         return *realtime_;
     }
 
+    // An online match's room of two with the scripted other device: this device opens it and is its
+    // master client, or joins the one the other device opened.
+    InProcessRealtime& meetOnline(bool master) {
+        auto& realtime = goOnline();
+        eng::PlayerPrefs::setInt("GameMode", 3);
+        if (master) {
+            realtime.createRoom(2);
+            eng::ServiceQueue::drain();
+            EXPECT_TRUE(realtime.remote().joinRandomRoom());
+        } else {
+            realtime.remote().hostRoom();
+            realtime.joinRandomRoom();
+        }
+        eng::ServiceQueue::drain();
+        return realtime;
+    }
+
     GlobalGameManager& load(const std::string& scene = "Game-c#") {
         EXPECT_TRUE(eng::SceneManager::loadNow(scene));
         return *eng::GameObject::findWithTag("GameController")->getComponent<GlobalGameManager>();

@@ -1,8 +1,11 @@
 #include "engine/core/ServiceQueue.h"
+#include "game/match/SummaryProgress.h"
 #include "game/progression/PrefKeys.h"
+#include "game/scenes/UnitBuilder.h"
 #include "game/shell/BackendManager.h"
 #include "tests/support/CareerFixture.h"
 
+#include <cmath>
 #include <sstream>
 
 using eng::PlayerPrefs;
@@ -65,6 +68,49 @@ TEST_F(GameSummaryManagerTest, WinAtTheFirstLevelFillsTheBarFromEmptyAndCountsTh
         EXPECT_NEAR(barScale(), expected, 1e-4);
         EXPECT_EQ(textOf("SummaryCoinPrize"), c.coins);
         EXPECT_FALSE(eng::GameObject::find("SummaryCardReward")) << "no packs outside leagues and online";
+    }
+}
+
+TEST_F(GameSummaryManagerTest, WonCoinsFlyToTheMeterWhichCountsUpToTheStoredBalance) {
+    PlayerPrefs::setInt(prefkeys::PlayerMoney, 100);
+    PlayerPrefs::setInt(prefkeys::IsTournament, 1);
+    finish(2, 1);
+    ASSERT_EQ(PlayerPrefs::getInt(prefkeys::PlayerMoney), 140) << "paid at the end of the match";
+    EXPECT_EQ(textOf("CoinMeter-Balance"), "140");
+    EXPECT_FALSE(eng::GameObject::find("FlyingCoin"));
+    seconds(2.9); // the bar has filled: the coins leave the prize
+    EXPECT_EQ(textOf("CoinMeter-Balance"), "100") << "the balance before the prize";
+    ASSERT_TRUE(eng::GameObject::find("FlyingCoin"));
+    const eng::Vec3 meter = eng::GameObject::find("CoinMeter")->transform().position();
+    const auto distance = [&meter] {
+        const eng::Vec3 d = eng::GameObject::find("FlyingCoin")->transform().position() - meter;
+        return std::sqrt(d.x * d.x + d.y * d.y);
+    };
+    const float start = distance();
+    seconds(0.3);
+    EXPECT_LT(distance(), start * 0.5f) << "the first coin closes on the meter";
+    seconds(5);
+    EXPECT_FALSE(eng::GameObject::find("FlyingCoin")) << "each coin goes 2 s after it set off";
+    EXPECT_EQ(textOf("CoinMeter-Balance"), "140");
+
+    PlayerPrefs::setInt(prefkeys::IsTournament, 0);
+    finish(0, 1);
+    seconds(4);
+    EXPECT_EQ(textOf("CoinMeter-Balance"), "140") << "a loss shows the balance as it stands";
+    EXPECT_FALSE(eng::GameObject::find("FlyingCoin"));
+}
+
+TEST_F(GameSummaryManagerTest, TheExperienceBarStartsWithinItsFrameWhateverTheAward) {
+    struct Case {
+        int storedWins, awarded;
+    };
+    // at the first level (start 0) and beyond it; an online loss takes 100 away
+    for (const Case& c : {Case{0, -100}, Case{0, 350}, Case{6, -100}, Case{6, 350}}) {
+        SCOPED_TRACE(testing::Message() << c.storedWins << " wins, " << c.awarded);
+        PlayerPrefs::setInt(prefkeys::PlayerNormalWins, c.storedWins);
+        const SummaryProgress::Fill fill = SummaryProgress::fractions(c.awarded);
+        EXPECT_GE(fill.start, 0);
+        EXPECT_LE(fill.start, 1);
     }
 }
 
@@ -132,4 +178,31 @@ TEST_F(GameSummaryManagerTest, OnlineWinHandsOutOnePackAndShowsTheRoomsCounts) {
     const eng::Vec3 pack = drawnPack();
     EXPECT_EQ(pack.x + pack.y + pack.z, 15);
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerPowerToken), static_cast<int>(pack.x));
+}
+
+TEST_F(GameSummaryManagerTest, OnlineSummaryWithoutTheRoomShowsBothTeamsFromThisDevice) {
+    struct Case {
+        bool master;
+        int side1, side2; // this device plays team 4, the other team 9
+    };
+    for (const Case& c : {Case{true, 4, 9}, Case{false, 9, 4}}) {
+        SCOPED_TRACE(c.master ? "master client" : "guest");
+        PlayerPrefs::setInt(prefkeys::IsOnline, 1);
+        PlayerPrefs::setInt(prefkeys::PlayerFlag, 4);
+        PlayerPrefs::setInt(prefkeys::Player2Flag, 9);
+        auto& realtime = meetOnline(c.master);
+        auto& controller = load();
+        frames(1);
+        realtime.disconnect(); // as when the other player has left and the match has ended
+        eng::ServiceQueue::drain();
+        G::gameIsFinished = true;
+        controller.manageGameFinishState();
+        seconds(1);
+        const auto flagShown = [](const char* slot) {
+            return eng::GameObject::find(slot)->getComponent<eng::Renderer>()->material.texture;
+        };
+        const auto& flags = scenes::flagMaterials();
+        EXPECT_EQ(flagShown("SummaryP1Flag"), flags[static_cast<size_t>(c.side1)].texture);
+        EXPECT_EQ(flagShown("SummaryP2Flag"), flags[static_cast<size_t>(c.side2)].texture);
+    }
 }

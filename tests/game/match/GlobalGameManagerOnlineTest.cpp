@@ -32,6 +32,10 @@ TEST_F(GlobalGameManagerOnlineTest, ServerMovesFirstWithTheRoomsTeamsAndPublishe
     auto* pause = eng::GameObject::find("PauseBtn");
     ASSERT_NE(pause, nullptr);
     EXPECT_FALSE(pause->getComponent<eng::Renderer>()->enabled);
+    EXPECT_FALSE(eng::GameObject::find("PauseBtn-Label")->getComponent<eng::Renderer>()->enabled)
+        << "no bare label where the button was";
+    EXPECT_NE(eng::GameObject::find("P1-newFormationButton"), nullptr) << "the server's own side";
+    EXPECT_EQ(eng::GameObject::find("P2-newFormationButton"), nullptr);
 
     auto room = realtime_->currentRoom();
     ASSERT_TRUE(room);
@@ -85,6 +89,8 @@ TEST_F(GlobalGameManagerOnlineTest, ClientFollowsTheServersClockAndShowsItsGoals
     EXPECT_FLOAT_EQ(controller.p2ShootTime, 8); // this device's team
     EXPECT_EQ(G::player1Name, "Host");
     EXPECT_EQ(G::player2Name, "Local");
+    EXPECT_EQ(eng::GameObject::find("P1-newFormationButton"), nullptr);
+    EXPECT_NE(eng::GameObject::find("P2-newFormationButton"), nullptr) << "the client's own side";
     frames(1);
     EXPECT_FALSE(G::playersTurn);
     EXPECT_TRUE(G::opponentsTurn);

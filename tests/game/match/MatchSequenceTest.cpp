@@ -56,7 +56,9 @@ TEST_F(MatchSequenceTest, GoalCountsOnceShowsTheBannerAndGivesTheTurnToTheConced
     EXPECT_LT(banner->transform().position().x, 30);
     seconds(0.5); // slid in after half a second, and rests there for 0.75 s
     EXPECT_NEAR(banner->transform().position().x, 0, 0.01);
-    seconds(4.7);
+    seconds(1.4); // it has slid out to the left: a 40-wide band at x = -30 would still show its end
+    EXPECT_EQ(eng::GameObject::find("GoalPlane"), nullptr) << "out of sight once it has slid away";
+    seconds(3.3);
     EXPECT_FALSE(G::goalHappened);
     EXPECT_EQ(G::round, 2);
     EXPECT_TRUE(G::opponentsTurn);

@@ -544,18 +544,23 @@ TEST_F(PauseManagerOnlineTest, FormationPanelOpensOnlyForThisDevicesSide) {
     for (const Case c : {Case{true, "P1-newFormationButton", "P2-newFormationButton"},
                          Case{false, "P2-newFormationButton", "P1-newFormationButton"}}) {
         SCOPED_TRACE(c.opens);
+        GlobalGameManager* controller = nullptr;
         if (c.server) {
-            startAsServer();
+            controller = &startAsServer();
         } else {
             realtime_->disconnect();
             remote().leaveRoom();
             realtime_->connectUsingSettings("1");
             eng::ServiceQueue::drain();
-            startAsClient();
+            controller = &startAsClient();
         }
         auto* panel = scenekit::object("FormationPlane", "Untagged", {0, 0, -6});
         panel->setActive(false);
         pause().formationPlane = panel;
+        // the other side's button is hidden; shown anyway, a tap on it still opens nothing
+        eng::GameObject* other = c.server ? controller->p2FormationButton : controller->p1FormationButton;
+        EXPECT_FALSE(other->activeSelf());
+        other->setActive(true);
         tap(c.stays);
         EXPECT_FALSE(panel->activeSelf());
         tap(c.opens);

@@ -4,6 +4,7 @@
 #include "game/online/MatchMakingManager.h"
 #include "game/online/NameInputField.h"
 #include "game/pitch/PlayerAI.h"
+#include "game/shell/BackendManager.h"
 #include "tests/support/MatchFixture.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST_F(LobbyTest, AGuestJoinsTheWaitingRoomAndPublishesTheHostsTeam) {
     EXPECT_FALSE(room.contains("clientFlag"));
     EXPECT_EQ(PlayerPrefs::getInt("Player2Flag"), 9);
     EXPECT_EQ(text("OpponentName"), "Host");
-    EXPECT_EQ(MatchMakingManager::opponentAvatarUrl, "http://pics/h.png");
+    EXPECT_EQ(BackendManager::GetInstanse().opponentAvatarUrl, "http://pics/h.png");
 }
 
 TEST_F(LobbyTest, TheNameBoxShowsAStoredNameUncut) {
@@ -118,6 +119,16 @@ TEST_F(LobbyTest, WithoutAStoredNameTheNameBoxMakesOne) {
     int number = std::stoi(made.substr(7));
     EXPECT_GE(number, 1000);
     EXPECT_LE(number, 9998);
+}
+
+TEST_F(LobbyTest, ALoggedInPlayerGoesByTheCloudProfilesNameCutForTheBox) {
+    BackendManager::GetInstanse().playerName = "Cloud Profile Name"; // 18 characters
+    PlayerPrefs::setString("PlayerName", "Cloud Profile Name");
+    enterLobby();
+    BackendManager::GetInstanse().playerName.clear();
+    EXPECT_TRUE(eng::Log::contains("playerNameChars: 18"));
+    EXPECT_TRUE(eng::Log::contains("defaultName: Cloud Profil"));
+    EXPECT_EQ(service().nickname(), "Cloud Profile Name") << "the stored name, shown uncut, wins";
 }
 
 TEST_F(LobbyTest, AnEmptyNameChangesNothing) {
