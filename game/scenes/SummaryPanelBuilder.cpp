@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "game/match/GameSummaryManager.h"
+#include "game/replay/ReplaySaver.h"
 #include "game/scenes/CardPackArt.h"
 #include "game/scenes/ScreenKit.h"
 #include "game/scenes/UnitBuilder.h"
@@ -45,6 +46,13 @@ void buildGameSummary(GameObject* resultPanel, float offsetX) {
     summary->availableCards = cardPackMaterials();
 
     screenkit::title("GameSummary-Title", {0, 4.2f, 0}, 0.7f, "Game Summary", "LANG_GAME_SUM_LABEL", holder);
+    // the result panel's ReplaySaver hears it
+    screenkit::button({.name = ReplaySaver::summaryButton,
+                       .position = {6.1f, 4.2f, -0.02f},
+                       .size = {3.2f, 0.8f, 1},
+                       .label = "Save replay",
+                       .labelKey = "LANG_SAVE_REPLAY"},
+                      holder);
     summary->uiP1Flag = flagSlot("SummaryP1Flag", {-5.6f, 2.5f, 0}, holder);
     summary->uiP2Flag = flagSlot("SummaryP2Flag", {5.6f, 2.5f, 0}, holder);
     summary->uiP1Goals =
