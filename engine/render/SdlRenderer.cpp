@@ -379,9 +379,6 @@ void SdlRenderer::drawOverlay() {
     for (const auto& box : overlay_) {
         queue(nullptr);
         appendRect(box.min, box.max, box.colour);
-        if (box.text.empty()) {
-            continue;
-        }
         const int pixels = std::max(12, static_cast<int>(std::lround((box.max.y - box.min.y) * 0.55f)));
         if (const TextImage* text = texts_.get(box.text, pixels, false, TextAlign::Center)) {
             const Vec2 size{static_cast<float>(text->width), static_cast<float>(text->height)};

@@ -7,9 +7,9 @@
 namespace eng {
 namespace {
 
-constexpr Vec4 kButton{0.12f, 0.12f, 0.12f, 0.8f};
-constexpr Vec4 kChosen{0.2f, 0.45f, 0.8f, 0.9f};
-constexpr Vec4 kPanel{0, 0, 0, 0.55f};
+constexpr Vec4 kButton{0.12f, 0.12f, 0.12f, 0.95f};
+constexpr Vec4 kChosen{0.2f, 0.45f, 0.8f, 0.95f};
+constexpr Vec4 kPanel{0, 0, 0, 0.7f};
 
 } // namespace
 
@@ -107,9 +107,8 @@ std::vector<SdlRenderer::OverlayBox> ReplayControls::overlay(Vec2 output, long l
                                                              long long total) const {
     const auto placed = layout(output);
     std::vector<SdlRenderer::OverlayBox> boxes;
-    const Vec2 gap{placed.front().min.x, placed.front().min.x};
-    const float labelWidth = (placed.back().max.x - placed.front().min.x) * 0.75f;
-    boxes.push_back({placed.front().min - gap, placed.back().max + gap + Vec2{labelWidth, 0}, kPanel, ""});
+    const float gap = placed.front().min.x;
+    const float labelWidth = (placed.back().max.x - placed.front().min.x) * 0.6f;
     static constexpr std::array<const char*, 5> kSpeedLabels{"", "1/2x", "1x", "2x", "4x"};
     for (const auto& p : placed) {
         const auto index = static_cast<std::size_t>(p.button);
@@ -119,10 +118,8 @@ std::vector<SdlRenderer::OverlayBox> ReplayControls::overlay(Vec2 output, long l
         const bool chosen = p.button != Button::Pause && p.button != Button::Step && index - 1 == speedIndex_;
         boxes.push_back({p.min, p.max, chosen ? kChosen : kButton, std::move(text)});
     }
-    const Vec2 labelMin{placed.back().max.x + gap.x, placed.back().min.y};
-    boxes.push_back({labelMin,
-                     labelMin + Vec2{labelWidth - gap.x, placed.back().max.y - placed.back().min.y},
-                     {0, 0, 0, 0},
+    const Vec2 labelMin{placed.back().max.x + gap, placed.back().min.y};
+    boxes.push_back({labelMin, labelMin + Vec2{labelWidth, placed.back().max.y - placed.back().min.y}, kPanel,
                      cat("Replay ", played, " / ", total)});
     return boxes;
 }
