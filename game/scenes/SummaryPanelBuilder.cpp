@@ -48,8 +48,8 @@ void buildGameSummary(GameObject* resultPanel, float offsetX) {
     screenkit::title("GameSummary-Title", {0, 4.2f, 0}, 0.7f, "Game Summary", "LANG_GAME_SUM_LABEL", holder);
     // the result panel's ReplaySaver hears it
     screenkit::button({.name = ReplaySaver::summaryButton,
-                       .position = {6.1f, 4.2f, -0.02f},
-                       .size = {3.2f, 0.8f, 1},
+                       .position = {5.9f, 4.2f, -0.02f},
+                       .size = {3.0f, 0.8f, 1},
                        .label = "Save replay",
                        .labelKey = "LANG_SAVE_REPLAY"},
                       holder);
