@@ -16,7 +16,7 @@ if command -v ccache >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G "Unix Makefiles" "${launcher[@]}" \
   -DBRASSFIELD_FUZZ=ON -DBRASSFIELD_SANITIZE=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(script_reader command_line prefs_reader room_server_packets room_client_packets)
+targets=(script_reader command_line prefs_reader replay_reader room_server_packets room_client_packets)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >&2
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}

@@ -54,6 +54,7 @@ std::string CommandLine::usage() {
            "  --pref-text KEY=TEXT    store a text preference before start\n"
            "  --script FILE           timed input events (see docs/automation.md)\n"
            "  --autoplay              a bot plays side 1 through pointer drags\n"
+           "  --replay FILE           play a recorded match (see docs/replays.md)\n"
            "  --seconds S             stop after S seconds (0 to one year)\n"
            "  --until-finished        stop once the match has finished\n"
            "  --dump-state FILE       write the final state as JSON (\"-\" for standard output)\n"
@@ -103,6 +104,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
              return true;
          }},
         {"--script", [&](const std::string& v) { return !(options.script = v)->empty(); }},
+        {"--replay", [&](const std::string& v) { return !(options.replay = v)->empty(); }},
         {"--seconds",
          [&](const std::string& v) {
              // nan, inf and huge values would run no frame or forever, so they are refused
@@ -159,6 +161,11 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             error = "bad value '" + value + "' for option '" + arg + "'";
             return std::nullopt;
         }
+    }
+    if (options.replay && (!options.scene.empty() || options.script || options.autoplay ||
+                           !options.intPrefs.empty() || !options.textPrefs.empty())) {
+        error = "--replay plays what it recorded; it takes no --scene, --script, --autoplay or --pref";
+        return std::nullopt;
     }
     if (options.dataDir.empty()) {
         options.dataDir = defaultDataDir();

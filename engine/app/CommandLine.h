@@ -20,6 +20,7 @@ struct CommandLine {
     std::vector<std::pair<std::string, int>> intPrefs;
     std::vector<std::pair<std::string, std::string>> textPrefs;
     std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> replay; // a recorded match to play back
     std::optional<double> seconds;
     bool untilFinished = false;
     bool autoplay = false;

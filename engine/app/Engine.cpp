@@ -63,6 +63,9 @@ void Engine::setPhysics(std::unique_ptr<PhysicsWorld> world) {
 }
 
 void Engine::runFrame(float unscaledSeconds, std::span<const InputEvent> events) {
+    if (frameObserver_) {
+        frameObserver_(unscaledSeconds, events);
+    }
     Time::beginFrame(unscaledSeconds);
     if (frameStart_) {
         frameStart_();

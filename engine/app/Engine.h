@@ -37,9 +37,14 @@ class Engine {
     PhysicsWorld* physics() const { return physics_.get(); }
     // Scaled time gathered since the last fixed step, which the next frame's steps start from.
     double fixedTimePending() const { return fixedAccumulator_; }
+    void setFixedTimePending(double seconds) { fixedAccumulator_ = seconds; }
     void setRenderHook(std::function<void()> render) { render_ = std::move(render); }
     // Called at the start of every frame, after the clock advanced (audio bookkeeping and the like).
     void setFrameStartHook(std::function<void()> hook) { frameStart_ = std::move(hook); }
+
+    // Hears every frame's time and input before the frame runs (recording a match).
+    using FrameObserver = std::function<void(float unscaledSeconds, std::span<const InputEvent> events)>;
+    void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -51,6 +56,7 @@ class Engine {
     std::unique_ptr<PhysicsWorld> physics_;
     std::function<void()> render_;
     std::function<void()> frameStart_;
+    FrameObserver frameObserver_;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     GameObject* pointerTarget_ = nullptr;

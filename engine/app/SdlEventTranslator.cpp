@@ -34,6 +34,11 @@ Key SdlEventTranslator::keyOf(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Return;
     case SDLK_F11: return Key::F11;
+    case SDLK_1: return Key::Digit1;
+    case SDLK_2: return Key::Digit2;
+    case SDLK_3: return Key::Digit3;
+    case SDLK_4: return Key::Digit4;
+    case SDLK_RIGHT: return Key::Right;
     default: return Key::Other;
     }
 }

@@ -12,19 +12,31 @@
 
 namespace eng {
 
-std::optional<std::string> WindowRunner::run(Engine& engine, const Options& options) {
-    std::string screenshotPath;
-    if (!options.screenshot.empty()) {
-        screenshotPath = Screenshot::resolve(options.screenshot);
-        if (screenshotPath.empty()) {
-            return cat("Cannot place the screenshot \"", options.screenshot, "\"");
+std::optional<WindowRunner::Start> WindowRunner::start(const Window::Options& window,
+                                                       const std::string& screenshot, std::string& error) {
+    Start started;
+    if (!screenshot.empty()) {
+        started.screenshotPath = Screenshot::resolve(screenshot);
+        if (started.screenshotPath.empty()) {
+            error = cat("Cannot place the screenshot \"", screenshot, "\"");
+            return std::nullopt;
         }
     }
+    started.window = Window::open(window, error);
+    if (!started.window) {
+        return std::nullopt;
+    }
+    return started;
+}
+
+std::optional<std::string> WindowRunner::run(Engine& engine, const Options& options) {
     std::string error;
-    auto window = Window::open(options.window, error);
-    if (!window) {
+    auto started = start(options.window, options.screenshot, error);
+    if (!started) {
         return error;
     }
+    auto& window = started->window;
+    const std::string& screenshotPath = started->screenshotPath;
     SdlRenderer renderer(window->renderer());
     engine.setRenderHook([&renderer] { renderer.draw(); });
 

@@ -3,6 +3,7 @@
 #include "engine/app/Window.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ class WindowRunner {
     // Returns when the window is closed, the engine asks to quit or the time is up; an error text when
     // the window cannot be opened or the screenshot cannot be written.
     static std::optional<std::string> run(Engine& engine, const Options& options);
+
+    // What a windowed run starts with: its window and where its screenshot goes ("" for none).
+    struct Start {
+        std::unique_ptr<Window> window;
+        std::string screenshotPath;
+    };
+    // None, with the reason in error, when the screenshot cannot be placed or the window opened.
+    static std::optional<Start> start(const Window::Options& window, const std::string& screenshot,
+                                      std::string& error);
 };
 
 } // namespace eng

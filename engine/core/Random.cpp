@@ -50,6 +50,15 @@ void Random::seed(std::uint64_t seedValue) {
     generator().seed(seedValue);
 }
 
+Random::State Random::state() {
+    const auto& words = generator().s;
+    return {words[0], words[1], words[2], words[3]};
+}
+
+void Random::restore(const State& state) {
+    std::copy(state.begin(), state.end(), generator().s);
+}
+
 float Random::value() {
     // 24 random bits over 2^24 - 1 so that both 0 and 1 can be drawn
     auto bits = static_cast<std::uint32_t>(generator().next() >> 40);

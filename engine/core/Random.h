@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace eng {
@@ -13,6 +14,11 @@ class Random {
     static float value();                 // uniform in [0, 1]
     static float range(float a, float b); // uniform in [a, b]
     static int range(int a, int b);       // whole number in [a, b], both ends included
+
+    // The generator's whole state, so a run can be resumed from any moment (replays).
+    using State = std::array<std::uint64_t, 4>;
+    static State state();
+    static void restore(const State& state);
 };
 
 } // namespace eng

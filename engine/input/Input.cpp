@@ -184,12 +184,29 @@ bool Input::anyKeyDown() {
     return state().anyDown;
 }
 
-Key Input::keyFromName(const std::string& name) {
+namespace {
+const std::map<std::string, Key>& keyNames() {
     static const std::map<std::string, Key> names{
         {"P", Key::P},           {"R", Key::R},         {"W", Key::W},           {"L", Key::L},
-        {"Escape", Key::Escape}, {"Space", Key::Space}, {"Return", Key::Return}, {"F11", Key::F11}};
-    auto found = names.find(name);
-    return found == names.end() ? Key::Other : found->second;
+        {"Escape", Key::Escape}, {"Space", Key::Space}, {"Return", Key::Return}, {"F11", Key::F11},
+        {"1", Key::Digit1},      {"2", Key::Digit2},    {"3", Key::Digit3},      {"4", Key::Digit4},
+        {"Right", Key::Right}};
+    return names;
+}
+} // namespace
+
+Key Input::keyFromName(const std::string& name) {
+    auto found = keyNames().find(name);
+    return found == keyNames().end() ? Key::Other : found->second;
+}
+
+std::string Input::keyName(Key key) {
+    for (const auto& [name, value] : keyNames()) {
+        if (value == key) {
+            return name;
+        }
+    }
+    return "Other";
 }
 
 int Screen::width() {

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-enum class Key { P, R, W, L, Escape, Space, Return, F11, Other };
+enum class Key { P, R, W, L, Escape, Space, Return, F11, Digit1, Digit2, Digit3, Digit4, Right, Other };
 
 // A raw input event of one frame. Finger 0 is the mouse (or the first touch).
 struct InputEvent {
@@ -46,6 +46,7 @@ class Input {
     static bool anyKeyDown(); // any key or pointer press this frame
 
     static Key keyFromName(const std::string& name); // "P", "Escape", ...; Other when unknown
+    static std::string keyName(Key key);             // the reverse; "Other" for Other
 
     // Something drawn over the game (an advert, a store's dialogue) sees each event first, the
     // newest overlay before older ones; an event one takes (returns true for) never reaches the game.

@@ -331,7 +331,7 @@ void Box2DWorld::applyMotionSettings(Body& body) {
     if (!valid) {
         return;
     }
-    b.SetLinearDamping(rigidbody.drag);
+    b.SetLinearDamping(rigidbody.drag * settings().linearDragScale);
     b.SetAngularDamping(rigidbody.angularDrag);
     if (rigidbody.mass != body.appliedMass) {
         body.massDirty = true;

@@ -15,6 +15,9 @@ struct PhysicsSettings {
     Vec3 gravity{}; // the pitch is flat; only bodies with useGravity feel it, and z is ignored
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Multiplies every body's linear drag. Always 1 in the game; a developer's setting changes it to
+    // see that recorded matches no longer replay once the simulation changes.
+    float linearDragScale = 1;
 };
 
 } // namespace eng

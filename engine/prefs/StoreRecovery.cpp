@@ -1,12 +1,12 @@
 #include "engine/prefs/StoreRecovery.h"
 
+#include "engine/core/FileStamp.h"
 #include "engine/core/Text.h"
 #include "engine/prefs/SqliteStatement.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <system_error>
@@ -51,15 +51,6 @@ bool syncFolder(const fs::path& file) {
     return sync(folder, O_RDONLY | O_DIRECTORY);
 }
 
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
-
 std::string systemError(const std::error_code& ec) {
     return ec.message();
 }
@@ -98,7 +89,7 @@ StoreHealth StoreRecovery::inspect(sqlite3* db, const char* table) {
 }
 
 fs::path StoreRecovery::moveAside(const fs::path& file, std::string& error) {
-    const std::string base = file.string() + ".damaged-" + utcStamp();
+    const std::string base = file.string() + ".damaged-" + fileStamp(StampZone::Utc);
     fs::path aside = base;
     for (int n = 2; fs::exists(aside) || fs::exists(withSuffix(aside, "-wal")); ++n) {
         aside = cat(base, "-", n);

@@ -163,6 +163,7 @@ void SdlRenderer::draw() {
     }
     drawUi();
     drawToast();
+    drawOverlay();
     flush();
     for (const auto& path : Screenshot::takePending()) {
         saveScreenshot(path);
@@ -370,6 +371,20 @@ void SdlRenderer::appendGeometry(const UIGeometry& geometry) {
             const UIVertex& v = geometry.vertices[static_cast<size_t>(triangle[i])];
             const Vec2 placed{at.x + v.position.x * scale.x, at.y + v.position.y * scale.y};
             batch_.push_back(vertexAt(turnedAbout(placed, at, turn), v.uv, v.colour));
+        }
+    }
+}
+
+void SdlRenderer::drawOverlay() {
+    for (const auto& box : overlay_) {
+        queue(nullptr);
+        appendRect(box.min, box.max, box.colour);
+        const int pixels = std::max(12, static_cast<int>(std::lround((box.max.y - box.min.y) * 0.55f)));
+        if (const TextImage* text = texts_.get(box.text, pixels, false, TextAlign::Center)) {
+            const Vec2 size{static_cast<float>(text->width), static_cast<float>(text->height)};
+            const Vec2 at = (box.min + box.max - size) * 0.5f;
+            queue(text->texture);
+            appendRect(at, at + size, {1, 1, 1, 1});
         }
     }
 }

@@ -27,6 +27,15 @@ class UIGeometry;
 // and height) are stretched over the renderer's output.
 class SdlRenderer {
   public:
+    // A box drawn over everything, after the toast, by a tool around the game (the replay's
+    // controls); in output pixels, origin at the top-left.
+    struct OverlayBox {
+        Vec2 min{};
+        Vec2 max{};
+        Vec4 colour{};
+        std::string text; // centred in the box; none when empty
+    };
+
     // Draws into a renderer owned elsewhere (the window's).
     explicit SdlRenderer(SDL_Renderer* target);
     SdlRenderer(const SdlRenderer&) = delete;
@@ -38,6 +47,7 @@ class SdlRenderer {
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string& error);
 
     void draw();
+    void setOverlay(std::vector<OverlayBox> boxes) { overlay_ = std::move(boxes); }
     // What the last draw produced.
     Image readPixels() const;
     bool saveScreenshot(const std::string& path);
@@ -56,6 +66,7 @@ class SdlRenderer {
     std::optional<DrawItem> prepareText(const MeshProjector& projector, const TextMesh& text);
     void drawUi();
     void drawToast();
+    void drawOverlay();
     void queue(SDL_Texture* texture);
     void flush();
     void separateEdgeSharingTriangles();
@@ -78,6 +89,7 @@ class SdlRenderer {
     // kept between frames so a frame allocates nothing for them
     std::vector<const Camera*> cameras_;
     std::vector<const UIElement*> elements_;
+    std::vector<OverlayBox> overlay_;
 };
 
 } // namespace eng

@@ -17,18 +17,38 @@ struct SceneEntry {
     SceneManager::Builder builder;
 };
 
+using Listeners = std::vector<std::pair<int, SceneManager::LoadedListener>>;
+
 struct SceneState {
     std::map<std::string, SceneEntry> registry;
     std::string activeName;
     int activeIndex = -1;
     std::optional<std::string> pending;
-    std::vector<std::pair<int, SceneManager::LoadedListener>> listeners;
+    Listeners listeners;
+    Listeners buildingListeners;
     int nextListenerId = 1;
 };
 
 SceneState& state() {
     static SceneState s;
     return s;
+}
+
+int addTo(Listeners& listeners, SceneManager::LoadedListener listener) {
+    auto& s = state();
+    listeners.emplace_back(s.nextListenerId, std::move(listener));
+    return s.nextListenerId++;
+}
+
+void removeFrom(Listeners& listeners, int id) {
+    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void tell(Listeners listeners, const std::string& name, int buildIndex) {
+    // a copy: a listener may add or remove listeners
+    for (const auto& [id, listener] : listeners) {
+        listener(name, buildIndex);
+    }
 }
 
 } // namespace
@@ -45,6 +65,7 @@ void SceneManager::clearRegistry() {
     auto& s = state();
     s.registry.clear();
     s.listeners.clear();
+    s.buildingListeners.clear();
     s.pending.reset();
     s.activeName.clear();
     s.activeIndex = -1;
@@ -95,14 +116,19 @@ std::string SceneManager::sceneNameAt(int buildIndex) {
 }
 
 int SceneManager::addSceneLoadedListener(LoadedListener listener) {
-    auto& s = state();
-    s.listeners.emplace_back(s.nextListenerId, std::move(listener));
-    return s.nextListenerId++;
+    return addTo(state().listeners, std::move(listener));
 }
 
 void SceneManager::removeSceneLoadedListener(int id) {
-    auto& listeners = state().listeners;
-    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
+    removeFrom(state().listeners, id);
+}
+
+int SceneManager::addSceneBuildingListener(LoadedListener listener) {
+    return addTo(state().buildingListeners, std::move(listener));
+}
+
+void SceneManager::removeSceneBuildingListener(int id) {
+    removeFrom(state().buildingListeners, id);
 }
 
 bool SceneManager::loadNow(const std::string& name) {
@@ -117,13 +143,11 @@ bool SceneManager::loadNow(const std::string& name) {
     s.activeName = name;
     s.activeIndex = found->second.buildIndex;
     auto builder = found->second.builder; // the builder may register scenes
+    tell(s.buildingListeners, s.activeName, s.activeIndex);
     World::beginBatch();
     builder();
     World::endBatch();
-    auto listeners = s.listeners;
-    for (const auto& [id, listener] : listeners) {
-        listener(s.activeName, s.activeIndex);
-    }
+    tell(s.listeners, s.activeName, s.activeIndex);
     return true;
 }
 

@@ -27,6 +27,9 @@ class SceneManager {
 
     static int addSceneLoadedListener(LoadedListener listener);
     static void removeSceneLoadedListener(int id);
+    // Heard after the old scene is gone and before the new one is built (its awake() has not run).
+    static int addSceneBuildingListener(LoadedListener listener);
+    static void removeSceneBuildingListener(int id);
 
     // Destroys the current scene's objects and builds the named one now. The engine calls it at
     // the end of a frame; tests and the start-up may call it directly.

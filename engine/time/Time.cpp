@@ -5,15 +5,7 @@
 namespace eng {
 namespace {
 
-struct Clock {
-    float unscaledDelta = 0;
-    float delta = 0;
-    double scaledTime = 0;
-    double realTime = 0;
-    float scale = 1;
-    float fixedStep = 0.02f;
-    int targetFps = 30;
-    long long frames = 0;
+struct Clock : Time::Snapshot {
     bool inFixedStep = false;
 };
 
@@ -57,6 +49,14 @@ void Time::setTargetFrameRate(int framesPerSecond) {
 }
 long long Time::frameCount() {
     return clock().frames;
+}
+
+Time::Snapshot Time::snapshot() {
+    return clock();
+}
+
+void Time::restore(const Snapshot& snapshot) {
+    static_cast<Snapshot&>(clock()) = snapshot;
 }
 
 void Time::reset() {

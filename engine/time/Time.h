@@ -22,6 +22,20 @@ class Time {
     // than jumping. Unscaled time stays real.
     static constexpr float kMaximumDeltaTime = 0.333f;
 
+    // The whole clock, so a run can be resumed from any moment (replays).
+    struct Snapshot {
+        float unscaledDelta = 0;
+        float delta = 0;
+        double scaledTime = 0;
+        double realTime = 0;
+        float scale = 1;
+        float fixedStep = 0.02f;
+        int targetFps = 30;
+        long long frames = 0;
+    };
+    static Snapshot snapshot();
+    static void restore(const Snapshot& snapshot);
+
   private:
     friend class Engine;
     static void reset();

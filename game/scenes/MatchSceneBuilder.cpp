@@ -10,6 +10,7 @@
 #include "game/match/PenaltyController.h"
 #include "game/match/PenaltySummaryManager.h"
 #include "game/online/OnlineAvatar.h"
+#include "game/replay/ReplaySaver.h"
 #include "game/scenes/AimingBuilder.h"
 #include "game/scenes/BallBuilder.h"
 #include "game/scenes/CommentatorBuilder.h"
@@ -142,10 +143,13 @@ ResultScreen buildResultScreen(float panelX) {
     screen.penaltyBtn = panelButton("PenaltyBtn", "Penalty Kicks", "LANG_PENALTYKICKS", palette::go);
     screen.rematchBtn = panelButton("RematchBtn", "Rematch", "LANG_GAME_BTN_REMATCH", palette::go);
     screen.newOnlineMatchBtn = panelButton("newOnlineMatchBtn", "New match", "LANG_GAME_BTN_NEWMATCH");
+    auto* saveReplayBtn = panelButton(ReplaySaver::resultButton, "Save replay", "LANG_SAVE_REPLAY");
+    panel->addComponent<ReplaySaver>();
     // whichever buttons the end of the match shows stand in one centred row (two when many)
     auto* row = panel->addComponent<ButtonRow>();
-    row->buttons = {screen.restartBtn, screen.menuBtn,    screen.summaryBtn,       screen.teamUpgradeButtonUI,
-                    screen.penaltyBtn, screen.rematchBtn, screen.newOnlineMatchBtn};
+    row->buttons = {screen.restartBtn,          screen.menuBtn,    screen.summaryBtn,
+                    screen.teamUpgradeButtonUI, screen.penaltyBtn, screen.rematchBtn,
+                    screen.newOnlineMatchBtn,   saveReplayBtn};
     row->firstRow = {0, -2.3f, -0.02f};
     row->spacing = 3.8f;
     row->rowStep = 1.45f;

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/match/CoinMeter.h"
 #include "game/match/GameSummaryManager.h"
+#include "game/replay/ReplaySaver.h"
 #include "game/scenes/CardPackArt.h"
 #include "game/scenes/ScreenKit.h"
 #include "game/scenes/UnitBuilder.h"
@@ -55,6 +56,13 @@ void buildGameSummary(GameObject* resultPanel, float offsetX) {
     summary->availableCards = cardPackMaterials();
 
     screenkit::title("GameSummary-Title", {0, 4.2f, 0}, 0.7f, "Game Summary", "LANG_GAME_SUM_LABEL", holder);
+    // the result panel's ReplaySaver hears it
+    screenkit::button({.name = ReplaySaver::summaryButton,
+                       .position = {5.9f, 4.2f, -0.02f},
+                       .size = {3.0f, 0.8f, 1},
+                       .label = "Save replay",
+                       .labelKey = "LANG_SAVE_REPLAY"},
+                      holder);
     summary->uiP1Flag = flagSlot("SummaryP1Flag", {-5.6f, 2.5f, 0}, holder);
     summary->uiP2Flag = flagSlot("SummaryP2Flag", {5.6f, 2.5f, 0}, holder);
     summary->uiP1Goals =

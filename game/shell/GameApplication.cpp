@@ -11,11 +11,15 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Toast.h"
+#include "engine/replay/ReplayWindowRunner.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MatchStateDump.h"
 #include "game/online/OnlineService.h"
+#include "game/replay/MatchRecorder.h"
+#include "game/replay/ReplayCheck.h"
+#include "game/replay/ReplayRun.h"
 #include "game/scenes/BuildList.h"
 #include "game/shell/AutoplayBot.h"
 #include "game/shell/CloudServices.h"
@@ -29,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -56,6 +61,24 @@ bool writeDump(const std::string& target) {
     return written;
 }
 
+// A developer's setting: scales every body's linear drag, to see the recorded matches stop
+// replaying once the simulation changes.
+bool applyDeveloperPhysics(eng::PhysicsWorld& physics) {
+    const char* scale = std::getenv("BRASSFIELD_LINEAR_DRAG_SCALE");
+    if (!scale || !*scale) {
+        return true;
+    }
+    char* end = nullptr;
+    const float value = std::strtof(scale, &end);
+    if (*end != '\0' || !std::isfinite(value) || value <= 0 || value > 100) {
+        std::cerr << "brassfield: BRASSFIELD_LINEAR_DRAG_SCALE must be a number above 0, at most 100\n";
+        return false;
+    }
+    physics.settings().linearDragScale = value;
+    eng::Log::warning("Every body's linear drag is scaled by " + std::string(scale));
+    return true;
+}
+
 // Damage found and repaired, or writes lost: the player reads it in the window, the log has the detail.
 void tellThePlayer(const std::string& text) {
     eng::Toast::show(text, 3);
@@ -80,21 +103,29 @@ bool saveHeadlessScreenshot(const eng::CommandLine& options) {
     return true;
 }
 
-int runWindowed(eng::Engine& engine, const eng::CommandLine& options,
-                std::function<std::vector<eng::InputEvent>(double)> input) {
-    eng::Screenshot::setDataFolder(options.dataDir.string());
-    eng::AudioDevice::open();
-    engine.setFrameStartHook(eng::AudioDevice::update);
-    eng::WindowRunner::Options window;
-    window.window.width = options.width;
-    window.window.height = options.height;
-    window.window.fullscreen = options.fullscreen;
-    window.seconds = options.seconds;
-    window.screenshot = options.screenshot ? options.screenshot->string() : "";
-    window.extraInput = std::move(input);
-    auto failure = eng::WindowRunner::run(engine, window);
-    engine.setFrameStartHook({});
-    eng::AudioDevice::close();
+// Sound for a run in a window, while it lives.
+class WindowSound {
+  public:
+    explicit WindowSound(eng::Engine& engine) : engine_(engine) {
+        eng::AudioDevice::open();
+        engine_.setFrameStartHook(eng::AudioDevice::update);
+    }
+    WindowSound(const WindowSound&) = delete;
+    WindowSound& operator=(const WindowSound&) = delete;
+    ~WindowSound() {
+        engine_.setFrameStartHook({});
+        eng::AudioDevice::close();
+    }
+
+  private:
+    eng::Engine& engine_;
+};
+
+eng::Window::Options windowOptions(const eng::CommandLine& options) {
+    return {.width = options.width, .height = options.height, .fullscreen = options.fullscreen};
+}
+
+int windowExitCode(const std::optional<std::string>& failure) {
     if (failure) {
         std::cerr << "brassfield: " << *failure << "\n";
         // Frames ran, so the window was there: what failed is the screenshot.
@@ -103,8 +134,53 @@ int runWindowed(eng::Engine& engine, const eng::CommandLine& options,
     return 0;
 }
 
+int runWindowed(eng::Engine& engine, const eng::CommandLine& options,
+                std::function<std::vector<eng::InputEvent>(double)> input) {
+    eng::Screenshot::setDataFolder(options.dataDir.string());
+    const WindowSound sound(engine);
+    eng::WindowRunner::Options window;
+    window.window = windowOptions(options);
+    window.seconds = options.seconds;
+    window.screenshot = options.screenshot ? options.screenshot->string() : "";
+    window.extraInput = std::move(input);
+    return windowExitCode(eng::WindowRunner::run(engine, window));
+}
+
+// `options` of the replay's own run; screenshots go to the player's data folder all the same.
+int runWindowedReplay(eng::Engine& engine, eng::ReplayPlayer& player, const eng::CommandLine& options,
+                      const std::filesystem::path& screenshotFolder) {
+    eng::Screenshot::setDataFolder(screenshotFolder.string());
+    const WindowSound sound(engine);
+    eng::ReplayWindowRunner::Options window;
+    window.window = windowOptions(options);
+    window.window.title = "Brassfield replay";
+    window.seconds = options.seconds;
+    window.screenshot = options.screenshot ? options.screenshot->string() : "";
+    const int code = windowExitCode(eng::ReplayWindowRunner::run(engine, player, window));
+    if (player.finished()) {
+        reproducesRecordedEnd(player.recording());
+    }
+    return code;
+}
+
 constexpr std::size_t kLogFileBytes = 1 << 20;
 constexpr int kOldLogFiles = 3;
+
+// The player's own profile, with the preferences given on the command line stored.
+bool openPlayerProfile(const eng::CommandLine& options) {
+    if (!eng::PlayerPrefs::open(options.dataDir / "prefs.sqlite")) {
+        std::cerr << "brassfield: cannot open the saved profile in " << options.dataDir << "\n";
+        return false;
+    }
+    eng::PlayerPrefs::backup(); // the profile checked out: it is the good copy from now on
+    for (const auto& [key, value] : options.intPrefs) {
+        eng::PlayerPrefs::setInt(key, value);
+    }
+    for (const auto& [key, value] : options.textPrefs) {
+        eng::PlayerPrefs::setString(key, value);
+    }
+    return true;
+}
 
 class WindowLog {
   public:
@@ -129,22 +205,27 @@ class WindowLog {
 
 } // namespace
 
-int runGame(const eng::CommandLine& options) {
+int runGame(const eng::CommandLine& given) {
     std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
+    std::filesystem::create_directories(given.dataDir, ec);
     // Headless runs keep the whole log on standard error for the tools that read it; a window's
     // terminal shows only problems, and the whole log goes to a file in the data folder.
-    const WindowLog windowLog(options);
-    if (!eng::PlayerPrefs::open(options.dataDir / "prefs.sqlite")) {
-        std::cerr << "brassfield: cannot open the saved profile in " << options.dataDir << "\n";
+    const WindowLog windowLog(given);
+    // A replay runs on a throw-away copy of the recorded profile, and everything else it would keep
+    // goes to that copy's folder too: the player's own data folder is not written.
+    std::unique_ptr<ReplayRun> replay;
+    eng::CommandLine options = given;
+    if (given.replay) {
+        int failure = 0;
+        replay = ReplayRun::open(*given.replay, failure);
+        if (!replay) {
+            return failure;
+        }
+        options.dataDir = replay->folder();
+        options.width = replay->player().recording().screen.width;
+        options.height = replay->player().recording().screen.height;
+    } else if (!openPlayerProfile(options)) {
         return 1;
-    }
-    eng::PlayerPrefs::backup(); // the profile checked out: it is the good copy from now on
-    for (const auto& [key, value] : options.intPrefs) {
-        eng::PlayerPrefs::setInt(key, value);
-    }
-    for (const auto& [key, value] : options.textPrefs) {
-        eng::PlayerPrefs::setString(key, value);
     }
 
     std::string servicesError;
@@ -191,10 +272,20 @@ int runGame(const eng::CommandLine& options) {
 
     eng::Engine engine(eng::Engine::Options{options.seed});
     engine.setPhysics(std::make_unique<eng::Box2DWorld>());
+    if (!applyDeveloperPhysics(*engine.physics())) {
+        return 2;
+    }
     eng::PlayerPrefs::setNoticeListener(tellThePlayer);
     scenes::registerScenes();
     LanguageManager::readStoredLanguage();
+    std::optional<MatchRecorder> recorder;
     std::string first = options.scene.empty() ? kFirstScene : options.scene;
+    if (replay) {
+        replay->player().restoreStart(engine);
+        first = replay->player().recording().scene;
+    } else {
+        recorder.emplace(engine, options.dataDir, options.seed);
+    }
     if (!eng::SceneManager::loadNow(first)) {
         std::cerr << "brassfield: no scene named '" << first << "'\n";
         return 2;
@@ -222,7 +313,11 @@ int runGame(const eng::CommandLine& options) {
         return events;
     };
     int code = 0;
-    if (options.headless) {
+    if (replay && options.headless) {
+        code = replay->playHeadless(engine);
+    } else if (replay) {
+        code = runWindowedReplay(engine, replay->player(), options, given.dataDir);
+    } else if (options.headless) {
         eng::HeadlessRunner::Limits limits;
         limits.seconds = options.seconds;
         if (options.untilFinished) {
@@ -233,11 +328,14 @@ int runGame(const eng::CommandLine& options) {
             return service && service->hasSession();
         };
         eng::HeadlessRunner::run(engine, input, limits);
-        if (options.screenshot && !saveHeadlessScreenshot(options)) {
+        if (options.screenshot && !saveHeadlessScreenshot(given)) {
             code = 1;
         }
     } else {
         code = runWindowed(engine, options, input);
+    }
+    if (recorder) {
+        recorder->finishRun();
     }
     if (options.dumpState && !writeDump(*options.dumpState)) {
         code = std::max(code, 1);

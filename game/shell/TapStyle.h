@@ -113,6 +113,7 @@ inline constexpr TapStyle LoginManager = RateUs;
 inline constexpr TapStyle IngameFormation{.animate = false, .close = GateClose::Never};
 inline constexpr TapStyle OnlineCancelButton{};
 inline constexpr TapStyle ConnectionLostManager = RateUs;
+inline constexpr TapStyle ReplaySaver{.reopen = GateReopen::AfterDelay, .reopenDelay = 1};
 inline constexpr TapStyle PauseManager{
     .trigger = TapTrigger::Press, .animate = false, .close = GateClose::Never};
 

@@ -130,6 +130,7 @@ const stringTable_EN::Table& stringTable_EN::sceneEntries() {
         {"LANG_GAME_BTN_RESUME", "Resume"},
         {"LANG_GAME_BTN_REMATCH", "Rematch"},
         {"LANG_GAME_BTN_SUMMARY", "Summary"},
+        {"LANG_SAVE_REPLAY", "Save replay"},
         {"LANG_GAME_BTN_NEWMATCH", "New match"},
         {"LANG_GAME_BTN_FORMATION", "Formation"},
         {"LANG_GAME_CONNECTION_LOST", "Connection lost"},

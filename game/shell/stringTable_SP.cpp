@@ -130,6 +130,7 @@ const stringTable_SP::Table& stringTable_SP::sceneEntries() {
         {"LANG_GAME_BTN_RESUME", "Continuar"},
         {"LANG_GAME_BTN_REMATCH", "Revancha"},
         {"LANG_GAME_BTN_SUMMARY", "Resumen"},
+        {"LANG_SAVE_REPLAY", "Guardar repetición"},
         {"LANG_GAME_BTN_NEWMATCH", "Nuevo partido"},
         {"LANG_GAME_BTN_FORMATION", "Formación"},
         {"LANG_GAME_CONNECTION_LOST", "Conexión perdida"},

@@ -61,22 +61,22 @@ const SceneCase kSceneCases[] = {
     {"LoadByNameAtTheEndOfTheFrame",
      "Menu-c#",
      [] { request(SceneManager::loadScene("Game-c#")); },
-     {"Menu.update", "accepted", "Menu.lateUpdate", "Menu.onDisable", "Menu.onDestroy", "Game.awake",
-      "Game.onEnable", "loaded Game-c# 11", "frame 2", "Game.start"},
+     {"Menu.update", "accepted", "Menu.lateUpdate", "Menu.onDisable", "Menu.onDestroy", "building Game-c# 11",
+      "Game.awake", "Game.onEnable", "loaded Game-c# 11", "frame 2", "Game.start"},
      "Game-c#",
      11},
     {"LoadByBuildIndex",
      "Menu-c#",
      [] { request(SceneManager::loadScene(11)); },
-     {"Menu.update", "accepted", "Menu.lateUpdate", "Menu.onDisable", "Menu.onDestroy", "Game.awake",
-      "Game.onEnable", "loaded Game-c# 11", "frame 2", "Game.start"},
+     {"Menu.update", "accepted", "Menu.lateUpdate", "Menu.onDisable", "Menu.onDestroy", "building Game-c# 11",
+      "Game.awake", "Game.onEnable", "loaded Game-c# 11", "frame 2", "Game.start"},
      "Game-c#",
      11},
     {"ReloadBuildsTheActiveSceneAgain",
      "Menu-c#",
      [] { SceneManager::reloadActiveScene(); },
-     {"Menu.update", "Menu.lateUpdate", "Menu.onDisable", "Menu.onDestroy", "Menu.awake", "Menu.onEnable",
-      "loaded Menu-c# 1", "frame 2", "Menu.start"},
+     {"Menu.update", "Menu.lateUpdate", "Menu.onDisable", "Menu.onDestroy", "building Menu-c# 1",
+      "Menu.awake", "Menu.onEnable", "loaded Menu-c# 1", "frame 2", "Menu.start"},
      "Menu-c#",
      1},
     {"NamesAreExact",
@@ -97,9 +97,9 @@ const SceneCase kSceneCases[] = {
          SceneManager::loadScene("Game-c#");
          SceneManager::loadScene("Music");
      },
-     {"Menu.update", "Menu.lateUpdate", "Menu.onDisable", "Menu.onDestroy", "Music.awake", "Music.onEnable",
-      "Track.awake", "Track.onEnable", "Stage.awake", "Stage.onEnable", "loaded Music 14", "frame 2",
-      "Music.start"},
+     {"Menu.update", "Menu.lateUpdate", "Menu.onDisable", "Menu.onDestroy", "building Music 14",
+      "Music.awake", "Music.onEnable", "Track.awake", "Track.onEnable", "Stage.awake", "Stage.onEnable",
+      "loaded Music 14", "frame 2", "Music.start"},
      "Music",
      14},
     {"SurvivorsKeepRunningWithTheirChildren",
@@ -107,7 +107,7 @@ const SceneCase kSceneCases[] = {
      [] { SceneManager::loadScene("Game-c#"); },
      {"Music.start", "Track.start", "Stage.start", "Music.update", "Track.update", "Stage.update",
       "Music.lateUpdate", "Track.lateUpdate", "Stage.lateUpdate", "Stage.onDisable", "Stage.onDestroy",
-      "Game.awake", "Game.onEnable", "loaded Game-c# 11", "frame 2", "Game.start"},
+      "building Game-c# 11", "Game.awake", "Game.onEnable", "loaded Game-c# 11", "frame 2", "Game.start"},
      "Game-c#",
      11},
 };
@@ -121,6 +121,9 @@ TEST_P(SceneRule, Loading) {
     ASSERT_TRUE(SceneManager::loadNow(c.first));
     SceneManager::addSceneLoadedListener(
         [](const std::string& name, int index) { note("loaded " + name + " " + std::to_string(index)); });
+    // after the old scene is gone, before the new one's first object wakes
+    SceneManager::addSceneBuildingListener(
+        [](const std::string& name, int index) { note("building " + name + " " + std::to_string(index)); });
     eng::Log::clear();
     hookLog().clear();
     if (c.first == "Menu-c#") {

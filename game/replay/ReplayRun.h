@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ThrowawayProfile.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+// A run of the game that plays a recording: the player and the throw-away copy of the recorded
+// preferences it plays against, open as the preference store while the run lives.
+class ReplayRun {
+  public:
+    // Reads the file and opens its profile; on failure prints why and gives the exit code
+    // (2 for a file that cannot be played, 1 when no temporary profile can be made).
+    static std::unique_ptr<ReplayRun> open(const std::filesystem::path& file, int& exitCode);
+
+    eng::ReplayPlayer& player() { return player_; }
+    // The folder of the throw-away profile, where the run keeps anything else it would write.
+    const std::filesystem::path& folder() const { return profile_->folder(); }
+
+    // Plays every frame headless; the exit code: 0 when the run ends as recorded, 4 when not.
+    int playHeadless(eng::Engine& engine);
+
+  private:
+    ReplayRun(eng::ReplayPlayer player, std::unique_ptr<eng::ThrowawayProfile> profile)
+        : player_(std::move(player)), profile_(std::move(profile)) {}
+
+    eng::ReplayPlayer player_;
+    std::unique_ptr<eng::ThrowawayProfile> profile_;
+};
