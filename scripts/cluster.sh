@@ -27,7 +27,8 @@ await() {
 }
 
 stop_all() {
-  for pidfile in "$state"/*.pid; do
+  # Room servers first, so they leave the directory while Redis still answers.
+  for pidfile in "$state"/rooms-*.pid "$state"/backend-*.pid "$state"/redis.pid; do
     [ -e "$pidfile" ] || continue
     if running "$pidfile"; then
       kill -TERM "$(cat "$pidfile")" 2>/dev/null || true
