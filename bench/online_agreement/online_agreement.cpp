@@ -39,18 +39,15 @@ Result play(const Setting& setting, bool settle, int matches, int atOnce, int ma
                 programs, folder, id, 30, setting.faults,
                 std::vector<std::string>{settle ? "OnlineSnapshots=1" : "OnlineSnapshots=0"}));
         }
-        for (auto& pair : pairs) {
-            if (pair->ready()) {
-                pair->startHost(matchSeconds, matchSeconds + 60);
+        std::erase_if(pairs, [](const auto& pair) {
+            if (!pair->ready()) {
+                std::fprintf(stderr, "a pair could not start: %s\n", pair->name(0).c_str());
             }
-        }
+            return !pair->ready();
+        });
+        startAll(pairs, matchSeconds, matchSeconds + 60);
         for (auto& pair : pairs) {
-            if (pair->ready()) {
-                pair->startGuest(matchSeconds, matchSeconds + 60);
-            }
-        }
-        for (auto& pair : pairs) {
-            if (!pair->ready() || pair->wait(0, matchSeconds + 90) != 0 || pair->wait(1, 30) != 0) {
+            if (pair->wait(0, matchSeconds + 90) != 0 || pair->wait(1, 30) != 0) {
                 std::fprintf(stderr, "a match did not finish: %s\n", pair->name(0).c_str());
                 continue;
             }

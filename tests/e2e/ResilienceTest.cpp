@@ -26,12 +26,7 @@ TEST(ResilienceTest, MatchesThroughALossySlowLinkEndWithTheSameScoreOnBothScreen
             pairs.push_back(std::make_unique<OnlinePair>(kPrograms, folder.path(), id, 30, faults));
             ASSERT_TRUE(pairs.back()->ready());
         }
-        for (auto& pair : pairs) {
-            pair->startHost(kMatchSeconds, 90);
-        }
-        for (auto& pair : pairs) {
-            pair->startGuest(kMatchSeconds, 90);
-        }
+        startAll(pairs, kMatchSeconds, 90);
         for (auto& pair : pairs) {
             for (int side = 0; side < 2; ++side) {
                 ASSERT_EQ(pair->wait(side, 120), 0) << pair->log(side);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -65,14 +66,19 @@ class OnlinePair {
         startGuest(matchSeconds, runSeconds);
     }
     void startHost(int matchSeconds, double runSeconds) { launch(0, matchSeconds, runSeconds); }
+    bool hostOpenedRoom() const { return logged(0, "join random room failed"); }
     void startGuest(int matchSeconds, double runSeconds) {
         auto until = Clock::now() + std::chrono::seconds(30);
-        while (!logged(0, "join random room failed") && Clock::now() < until) {
+        while (!hostOpenedRoom() && Clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        launch(1, matchSeconds, runSeconds);
+        std::this_thread::sleep_for(kRoomOpens);
+        launchGuest(matchSeconds, runSeconds);
     }
+    // Without waiting: for a caller that waited for several hosts at once.
+    void launchGuest(int matchSeconds, double runSeconds) { launch(1, matchSeconds, runSeconds); }
+    // How long an opened room takes to exist on the server, over a slow link.
+    static constexpr std::chrono::milliseconds kRoomOpens{1500};
     int wait(int side, double seconds) { return games_[side]->wait(seconds); }
     // Kills one game the hard way: no goodbye reaches the server.
     void kill(int side) {
@@ -144,6 +150,24 @@ class OnlinePair {
     std::unique_ptr<FaultProxy> proxies_[2];
     std::unique_ptr<ChildProcess> games_[2];
 };
+
+// Starts every pair's host, then, once all have opened their rooms, every guest.
+inline void startAll(const std::vector<std::unique_ptr<OnlinePair>>& pairs, int matchSeconds,
+                     double runSeconds) {
+    for (const auto& pair : pairs) {
+        pair->startHost(matchSeconds, runSeconds);
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (
+        std::chrono::steady_clock::now() < until &&
+        !std::all_of(pairs.begin(), pairs.end(), [](const auto& pair) { return pair->hostOpenedRoom(); })) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(OnlinePair::kRoomOpens);
+    for (const auto& pair : pairs) {
+        pair->launchGuest(matchSeconds, runSeconds);
+    }
+}
 
 // The scorers by side, "1" or "2" a goal: "Player" on one device is "Opponent" on the other.
 inline std::string goalSides(const nlohmann::json& match, bool server) {
