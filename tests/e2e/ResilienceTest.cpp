@@ -66,7 +66,7 @@ TEST(ResilienceTest, ATenSecondCutMidMatchIsFollowedByARejoinAndANormalEnd) {
     EXPECT_TRUE(pair.logged(1, "back in the match")) << pair.log(1);
     EXPECT_TRUE(pair.logged(0, "GAME IS FINISHED.")) << pair.log(0);
     EXPECT_TRUE(pair.logged(1, "GAME IS FINISHED.")) << pair.log(1);
-    EXPECT_FALSE(pair.logged(0, "other player disconnected")) << pair.log(0);
+    EXPECT_FALSE(pair.lostTheOtherBeforeTheEnd(0)) << pair.log(0);
     EXPECT_EQ(host["playerGoals"], guest["opponentGoals"]);
     EXPECT_EQ(host["opponentGoals"], guest["playerGoals"]);
 }
@@ -104,7 +104,7 @@ TEST(ResilienceTest, AGameStoppedAndStartedAgainReturnsToItsMatchWithTheSameScor
     ASSERT_EQ(pair.wait(0, 120), 0) << pair.log(0);
     ASSERT_EQ(pair.wait(1, 120), 0) << pair.log(1);
     EXPECT_TRUE(pair.logged(1, "Returning to the open match")) << pair.log(1);
-    EXPECT_FALSE(pair.logged(0, "other player disconnected")) << pair.log(0);
+    EXPECT_FALSE(pair.lostTheOtherBeforeTheEnd(0)) << pair.log(0);
     auto host = pair.match(0);
     auto guest = pair.match(1);
     EXPECT_TRUE(host["gameIsFinished"]);

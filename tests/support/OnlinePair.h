@@ -99,6 +99,12 @@ class OnlinePair {
     }
     std::string log(int side) const { return readFile(path(name(side) + ".err")); }
     bool logged(int side, const std::string& line) const { return log(side).find(line) != std::string::npos; }
+    // The other player leaving after the final whistle is normal; before it, it decided the match.
+    bool lostTheOtherBeforeTheEnd(int side) const {
+        const auto text = log(side);
+        const auto left = text.find("other player disconnected");
+        return left != std::string::npos && left < text.find("GAME IS FINISHED.");
+    }
     // Waits until both games have logged line; false when they do not within the time.
     bool bothLog(const std::string& line, double seconds) const {
         auto until = Clock::now() + std::chrono::duration<double>(seconds);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -165,7 +166,7 @@ std::uint32_t le(const std::vector<unsigned char>& b, size_t at, int bytes) {
     return v;
 }
 
-WavInfo readWav(const std::string& path) {
+WavInfo readWav(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     WavInfo info;
@@ -223,7 +224,7 @@ TEST(GeneratedSounds, EveryClipIsAValidWavOfSensibleLengthBelowFullScale) {
         {"music_menu.wav", 15, 40},      {"music_match_1.wav", 15, 40},    {"music_match_2.wav", 15, 40},
     };
     for (const Expected& clip : clips) {
-        WavInfo info = readWav(std::string(BRASSFIELD_CONTENT_DIR) + "/sounds/" + clip.name);
+        WavInfo info = readWav(std::filesystem::path(BRASSFIELD_CONTENT_DIR) / "sounds" / clip.name);
         ASSERT_TRUE(info.valid) << clip.name;
         EXPECT_GE(info.seconds, clip.minSeconds) << clip.name;
         EXPECT_LE(info.seconds, clip.maxSeconds) << clip.name;
@@ -235,7 +236,7 @@ TEST(GeneratedSounds, EveryClipIsAValidWavOfSensibleLengthBelowFullScale) {
 
 TEST(GeneratedSounds, MusicLoopsRunOnFromTheirEndIntoTheirStart) {
     for (const char* name : {"music_menu.wav", "music_match_1.wav", "music_match_2.wav"}) {
-        WavInfo info = readWav(std::string(BRASSFIELD_CONTENT_DIR) + "/sounds/" + name);
+        WavInfo info = readWav(std::filesystem::path(BRASSFIELD_CONTENT_DIR) / "sounds" / name);
         ASSERT_TRUE(info.valid) << name;
         // still playing at its end (no fade-out gap at the seam) and no jump from last sample to first
         EXPECT_GT(info.endLoudness, 500) << name;
