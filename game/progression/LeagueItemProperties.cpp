@@ -42,12 +42,13 @@ void LeagueItemProperties::start() {
     setText(ruleTextUI, leagueRuleText);
     setText(CardRewardUiDyn, eng::cat("(x", cardRewardAmount, ")"));
     setMaterial(CardRewardUiIcon, availableCards, cardRewardType);
+    collider_ = gameObject().getComponent<eng::Collider>();
 }
 
 void LeagueItemProperties::update() {
     distanceToCenter = std::abs(transform().position().x);
     transform().setLocalScale(scaleAt(distanceToCenter, startingScale, targetScale));
-    if (auto* collider = gameObject().getComponent<eng::Collider>()) {
-        collider->enabled = distanceToCenter < 1;
+    if (collider_) {
+        collider_->enabled = distanceToCenter < 1;
     }
 }

@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace eng {
+class Collider;
 class GameObject;
-}
+} // namespace eng
 
 // One league's card on the league strip: fills itself from its league and grows as it nears the
 // centre of the screen, where alone it can be tapped.
@@ -42,4 +43,7 @@ class LeagueItemProperties : public eng::Behaviour {
     // The card's scale at a distance from the centre line: shrinking with the distance, between the
     // starting and the target scale.
     static eng::Vec3 scaleAt(float distance, eng::Vec3 starting, eng::Vec3 target);
+
+  private:
+    eng::Collider* collider_ = nullptr; // the card's own tap box, found once
 };
