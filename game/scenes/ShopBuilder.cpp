@@ -141,8 +141,13 @@ GameObject* stadiumButton() {
     GameObject* root = itemButton(item, content);
     item->stadiumIconUI =
         scenekit::quad("buyButton-Stadium", {0, 2.8f, 0}, {5.4f, 3.3f, 1}, palette::text, content);
-    item->requiredLevelUI = scenekit::text("buyButton-RequiredLevel", {0, -0.4f, 0}, 0.5f, rgb(255, 150, 130),
+    // dark red for a level not yet reached; the shop turns it green once the level is there
+    item->requiredLevelUI = scenekit::text("buyButton-RequiredLevel", {0, -0.4f, 0}, 0.5f, rgb(150, 28, 24),
                                            "", TextAnchor::MiddleCenter, content);
+    item->requiredLevelUI->getComponent<eng::TextMesh>()->bold = true;
+    item->requiredLevelPlate = scenekit::quad("buyButton-RequiredLevelPlate", {0, -0.4f, 0.005f},
+                                              {kButtonWidth - 0.9f, 0.85f, 1}, rgb(232, 242, 226), content);
+    shoptext::show(item->requiredLevelPlate, false);
     return root;
 }
 

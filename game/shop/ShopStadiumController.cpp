@@ -53,6 +53,7 @@ void ShopStadiumController::afterBuild() {
         const std::string requirement =
             eng::cat(LanguageManager::Translate("LANG_NEW_STADIUM_REQ_LEVEL"), required);
         shoptext::set(stadium->requiredLevelUI, requirement);
+        shoptext::show(stadium->requiredLevelPlate, true);
         if (level >= required) {
             eng::Log::info("This item is open by having enough level...");
             if (auto* label = stadium->requiredLevelUI

@@ -8,6 +8,8 @@ class StadiumItemProperties : public ShopButton {
     eng::Material stadiumMat;
     eng::GameObject* stadiumIconUI = nullptr;
     eng::GameObject* requiredLevelUI = nullptr;
+    // A pale plate behind the requirement: its fixed dark green is unreadable on the dark card.
+    eng::GameObject* requiredLevelPlate = nullptr;
 
     void start() override;
 };

@@ -158,6 +158,11 @@ TEST_F(ItemShopTest, StadiumOpenedByLevelIsTakenForNothingAndOwnedEntriesCannotB
                        ->requiredLevelUI),
               "Needs level 0");
     EXPECT_EQ(buyLabel("BuyStadiumButton-0"), "In Use");
+    EXPECT_FALSE(eng::GameObject::find("BuyStadiumButton-0")
+                     ->getComponent<StadiumItemProperties>()
+                     ->requiredLevelPlate->getComponent<eng::Renderer>()
+                     ->enabled)
+        << "an owned stadium has no requirement to show";
     EXPECT_FALSE(eng::GameObject::find("BuyStadiumButton-0")->getComponent<eng::Collider>()->enabled);
 
     ASSERT_TRUE(tap("BuyStadiumButton-2"));
@@ -198,6 +203,8 @@ TEST_F(ItemShopTest, AStadiumThatNeedsAHigherLevelIsLockedUntilThePlayerReachesI
         auto* stadium = eng::GameObject::find("BuyStadiumButton-2")->getComponent<StadiumItemProperties>();
         auto* required = stadium->requiredLevelUI;
         EXPECT_EQ(text(required), "Needs level 2") << player.wins;
+        EXPECT_TRUE(stadium->requiredLevelPlate->getComponent<eng::Renderer>()->enabled)
+            << "the requirement stands on its plate";
         EXPECT_EQ(buyLabel("BuyStadiumButton-2"), player.open ? "Unlock" : "Locked") << player.wins;
         EXPECT_EQ(eng::GameObject::find("BuyStadiumButton-2")->getComponent<eng::Collider>()->enabled,
                   player.open);
