@@ -9,6 +9,7 @@
 #include "game/online/OpenMatch.h"
 #include "game/progression/PrefKeys.h"
 #include "game/shell/BackendManager.h"
+#include "game/shell/LanguageManager.h"
 #include "services/rooms/RealtimeService.h"
 
 void LoginManager::awake() {
@@ -32,7 +33,7 @@ void LoginManager::screenStart() {
 }
 
 void LoginManager::connect() {
-    showStatus("Connecting...");
+    showStatus("LANG_ONLINE_LOGIN_STATUS");
     if (loginBtn) {
         loginBtn->setActive(false);
     }
@@ -56,11 +57,11 @@ void LoginManager::connect() {
 void LoginManager::connectedToMaster() {
     eng::Log::info("connected to master");
     if (auto ticket = OpenMatch::returning() ? OpenMatch::stored() : std::nullopt) {
-        showStatus("Returning to your match...");
+        showStatus("LANG_LOBBY_RETURNING");
         RealtimeService::instance()->rejoinRoom(*ticket);
         return;
     }
-    showStatus("Looking for an opponent...");
+    showStatus("LANG_LOBBY_LOOKING");
     RealtimeService::instance()->joinRandomRoom();
 }
 
@@ -77,7 +78,7 @@ void LoginManager::joinedRoom() {
 void LoginManager::rejoinFailed(const std::string& reason) {
     eng::Log::info("could not return to the match: " + reason);
     OpenMatch::forget();
-    showStatus("That match is over. Looking for an opponent...");
+    showStatus("LANG_LOBBY_MATCH_OVER");
     RealtimeService::instance()->joinRandomRoom();
 }
 
@@ -85,7 +86,7 @@ void LoginManager::disconnected(RealtimeDisconnectCause cause) {
     if (cause == RealtimeDisconnectCause::DisconnectByClient) {
         return;
     }
-    showStatus("No connection to the game server");
+    showStatus("LANG_LOBBY_NO_SERVER");
     if (loginBtn) {
         loginBtn->setActive(true);
     }
@@ -94,12 +95,12 @@ void LoginManager::disconnected(RealtimeDisconnectCause cause) {
     }
 }
 
-void LoginManager::showStatus(const std::string& text) {
+void LoginManager::showStatus(std::string_view key) {
     if (!status) {
         return;
     }
     status->setActive(true);
     if (auto* mesh = status->getComponent<eng::TextMesh>()) {
-        mesh->text = text;
+        mesh->text = LanguageManager::Translate(key);
     }
 }

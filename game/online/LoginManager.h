@@ -4,6 +4,7 @@
 #include "game/shell/TapScreen.h"
 
 #include <string>
+#include <string_view>
 
 namespace eng {
 class GameObject;
@@ -36,5 +37,6 @@ class LoginManager : public RealtimeBehaviour<TapScreen> {
 
   private:
     void screenStart() override;
-    void showStatus(const std::string& text);
+    // The status line shows the current language's text of `key`.
+    void showStatus(std::string_view key);
 };

@@ -38,9 +38,9 @@ void coinPile(const std::string& name, int columns, int height, Vec3 at, GameObj
 } // namespace
 
 void buildBuyCoinPackScene() {
-    auto* money = shopHeader("Coin packs", nullptr, "Untagged");
-    scenekit::text("BuyCoinPackTagline", {0, 7.2f, 0}, 0.5f, palette::text,
-                   "More coins for teams, stadiums, formations and card packs");
+    auto* money = shopHeader("Buy Coin Packs", "LANG_COINPACK", "Untagged");
+    screenkit::label("BuyCoinPackTagline", {0, 7.2f, 0}, 0.5f,
+                     "More coins for teams, stadiums, formations and card packs", "LANG_COINPACK_TAGLINE");
     auto* controllerObject = scenekit::object("CoinMoneyController", "Untagged", {0, 0, 0});
     controllerObject->addComponent<eng::AudioSource>();
     auto* screen = controllerObject->addComponent<CoinMoneyController>();
@@ -49,12 +49,14 @@ void buildBuyCoinPackScene() {
 
     const struct {
         const char* product;
-        const char* name;
+        const char *name, *nameKey;
         int columns, height;
-        const char* badge;
-    } packs[] = {{BuyCoins::PRODUCT_COINS1, "Handful", 1, 3, nullptr},
-                 {BuyCoins::PRODUCT_COINS2, "Purse", 2, 4, "Popular"},
-                 {BuyCoins::PRODUCT_COINS3, "Treasure", 4, 5, "Best value"}};
+        const char *badge, *badgeKey;
+    } packs[] = {
+        {BuyCoins::PRODUCT_COINS1, "Handful", "LANG_COINPACK_NAME_1", 1, 3, nullptr, nullptr},
+        {BuyCoins::PRODUCT_COINS2, "Purse", "LANG_COINPACK_NAME_2", 2, 4, "Popular", "LANG_COINPACK_POPULAR"},
+        {BuyCoins::PRODUCT_COINS3, "Treasure", "LANG_COINPACK_NAME_3", 4, 5, "Best value",
+         "LANG_COINPACK_BEST"}};
     for (int pack = 0; pack < 3; ++pack) {
         const auto& p = packs[pack];
         const float x = -11.5f + 11.5f * static_cast<float>(pack);
@@ -63,20 +65,20 @@ void buildBuyCoinPackScene() {
         if (p.badge) {
             scenekit::quad(eng::cat("CoinPackBadge-", pack), {0, 5.7f, -0.05f}, {4.4f, 0.9f, 1},
                            palette::stop, card);
-            scenekit::text(eng::cat("CoinPackBadgeText-", pack), {0, 5.7f, -0.1f}, 0.42f, palette::text,
-                           p.badge, TextAnchor::MiddleCenter, card)
+            screenkit::label(eng::cat("CoinPackBadgeText-", pack), {0, 5.7f, -0.1f}, 0.42f, p.badge,
+                             p.badgeKey, palette::text, TextAnchor::MiddleCenter, card)
                 ->getComponent<eng::TextMesh>()
                 ->bold = true;
         }
-        scenekit::text(eng::cat("CoinPackName-", pack), {0, 4.5f, -0.05f}, 0.6f, palette::title, p.name,
-                       TextAnchor::MiddleCenter, card);
+        screenkit::label(eng::cat("CoinPackName-", pack), {0, 4.5f, -0.05f}, 0.6f, p.name, p.nameKey,
+                         palette::title, TextAnchor::MiddleCenter, card);
         coinPile(eng::cat("CoinPile-", pack), p.columns, p.height, {0, -0.2f, -0.1f}, card);
         auto* amount =
             scenekit::text(eng::cat("CoinPackAmount-", pack), {0, -1.9f, -0.05f}, 1.1f, palette::text,
                            eng::cat(BuyCoins::coinsOf(p.product)), TextAnchor::MiddleCenter, card);
         amount->getComponent<eng::TextMesh>()->bold = true;
-        scenekit::text(eng::cat("CoinPackUnit-", pack), {0, -3.0f, -0.05f}, 0.5f, rgb(170, 180, 196), "coins",
-                       TextAnchor::MiddleCenter, card);
+        screenkit::label(eng::cat("CoinPackUnit-", pack), {0, -3.0f, -0.05f}, 0.5f, "coins",
+                         "LANG_COINPACK_COINS", rgb(170, 180, 196), TextAnchor::MiddleCenter, card);
         const auto listing = ServiceSettings::storeProduct(p.product);
         screenkit::button({.name = eng::cat("coinPack_", pack + 1),
                            .position = {0, -4.8f, -0.3f},
@@ -85,8 +87,9 @@ void buildBuyCoinPackScene() {
                            .label = listing.price.empty() ? "Buy" : listing.price},
                           card);
     }
-    scenekit::text("BuyCoinPackNote", {0, -8.9f, 0}, 0.4f, rgb(170, 180, 196),
-                   "Purchases are confirmed in your store account before anything is charged");
+    screenkit::label("BuyCoinPackNote", {0, -8.9f, 0}, 0.4f,
+                     "Purchases are confirmed in your store account before anything is charged",
+                     "LANG_COINPACK_NOTE", rgb(170, 180, 196));
 
     screen->coinsCheckout = eng::AudioClip::load("coin");
     screen->tapSfx = eng::AudioClip::load("tap");

@@ -141,7 +141,8 @@ void buildConfigScene() {
                        .position = {-11.4f, 8.95f, -0.1f},
                        .size = {3.2f, 1.1f, 1},
                        .colour = screenkit::palette::stop,
-                       .label = "Back"});
+                       .label = "Back",
+                       .labelKey = "LANG_BTN_BACK"});
 
     SideObjects one = side(1, -kColumnX), two = side(2, kColumnX);
 

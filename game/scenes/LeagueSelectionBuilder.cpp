@@ -111,6 +111,7 @@ void buildLeagueSelectionScene() {
                        .size = {3.4f, 1.1f, 1},
                        .colour = palette::stop,
                        .label = "Back",
+                       .labelKey = "LANG_BTN_BACK",
                        .tag = "Btn-Back"});
 
     auto* cover = screenkit::loadingCover(-6);
@@ -121,6 +122,7 @@ void buildLeagueSelectionScene() {
                                      .size = {6.2f, 1.3f, 1},
                                      .colour = {1, 1, 1, 0.5f},
                                      .label = "Free coins video",
+                                     .labelKey = "LANG_LEAGUE_VIDEO",
                                      .picture = iconart::goButtonFace(),
                                      .tag = "Btn-VideoAd"});
     video->addComponent<FreeCoinInLeagueSelection>();

@@ -69,9 +69,9 @@ void buildLoginScene() {
     screenkit::screenBasics();
     auto* loginPad = scenekit::object("LoginPad", "Untagged", {0, 0, 0});
     screenkit::card("LoginCard", {0, 0, 1}, {18, 13, 1}, loginPad);
-    screenkit::title("LoginTitle", {0, 4.6f, 0}, 1.4f, "Play Online", nullptr, loginPad);
-    screenkit::label("NameCaption", {0, 2.4f, 0}, 0.6f, "You play as", nullptr, scenekit::rgb(170, 180, 196),
-                     eng::TextAnchor::MiddleCenter, loginPad);
+    screenkit::title("LoginTitle", {0, 4.6f, 0}, 1.4f, "Play Online", "LANG_LOBBY_TITLE", loginPad);
+    screenkit::label("NameCaption", {0, 2.4f, 0}, 0.6f, "You play as", "LANG_LOBBY_NAME",
+                     scenekit::rgb(170, 180, 196), eng::TextAnchor::MiddleCenter, loginPad);
     scenekit::quad("NameBox", {0, 1.1f, 0.5f}, {10, 1.6f, 1}, palette::muted, loginPad);
     auto* name = screenkit::label("NameInputField", {0, 1.1f, 0}, 0.9f, "", nullptr, palette::text,
                                   eng::TextAnchor::MiddleCenter, loginPad);
@@ -80,7 +80,8 @@ void buildLoginScene() {
                                         .position = {0, -1.6f, -0.1f},
                                         .size = {7, 1.6f, 1},
                                         .colour = palette::go,
-                                        .label = "Connect"},
+                                        .label = "Connect",
+                                        .labelKey = "LANG_LOBBY_CONNECT"},
                                        loginPad);
     auto* status = screenkit::label("Status", {0, -3.8f, 0}, 0.8f, "Connecting...", nullptr, palette::title,
                                     eng::TextAnchor::MiddleCenter, loginPad);
@@ -88,15 +89,22 @@ void buildLoginScene() {
     auto* dialog = scenekit::object("ConnectionLostManager", "Untagged", {0, 0, -2});
     auto* lostPad = scenekit::object("ConnectionLostPad", "Untagged", {0, 0, 0}, dialog);
     screenkit::card("ConnectionLostCard", {0, 0, 0.5f}, {18, 10, 1}, lostPad);
-    screenkit::title("ConnectionLostTitle", {0, 2.8f, 0}, 1.2f, "No connection", nullptr, lostPad);
-    screenkit::label("ConnectionLostText", {0, 1, 0}, 0.7f, "The game server cannot be reached.", nullptr,
-                     palette::text, eng::TextAnchor::MiddleCenter, lostPad);
-    screenkit::button(
-        {.name = "Btn-Retry", .position = {-3.5f, -2, -0.1f}, .colour = palette::go, .label = "Retry"},
-        lostPad);
-    screenkit::button(
-        {.name = "Btn-Quit", .position = {3.5f, -2, -0.1f}, .colour = palette::stop, .label = "Quit"},
-        lostPad);
+    screenkit::title("ConnectionLostTitle", {0, 2.8f, 0}, 1.2f, "No connection", "LANG_LOBBY_NO_CONNECTION",
+                     lostPad);
+    screenkit::label("ConnectionLostText", {0, 1, 0}, 0.7f, "The game server cannot be reached.",
+                     "LANG_LOBBY_UNREACHABLE", palette::text, eng::TextAnchor::MiddleCenter, lostPad);
+    screenkit::button({.name = "Btn-Retry",
+                       .position = {-3.5f, -2, -0.1f},
+                       .colour = palette::go,
+                       .label = "Retry",
+                       .labelKey = "LANG_LOBBY_RETRY"},
+                      lostPad);
+    screenkit::button({.name = "Btn-Quit",
+                       .position = {3.5f, -2, -0.1f},
+                       .colour = palette::stop,
+                       .label = "Quit",
+                       .labelKey = "LANG_LOBBY_QUIT"},
+                      lostPad);
     dialog->addComponent<eng::AudioSource>();
     auto* lost = dialog->addComponent<ConnectionLostManager>();
     lost->connectionLostPad = lostPad;
@@ -135,7 +143,8 @@ void buildMatchMakingScene() {
                                       .position = {0, -6, -0.1f},
                                       .size = {6, 1.4f, 1},
                                       .colour = palette::stop,
-                                      .label = "Cancel"});
+                                      .label = "Cancel",
+                                      .labelKey = "LANG_ONLINE_BTN_CANCEL"});
     cancel->addComponent<eng::AudioSource>();
     cancel->addComponent<OnlineCancelButton>();
 

@@ -9,8 +9,8 @@
 #include "engine/scene/Transform.h"
 #include "game/scenes/MenuCharacterBuilder.h"
 #include "game/scenes/ScreenKit.h"
-#include "game/shell/FreeCoinController.h"
 #include "game/scenes/ScreenPictures.h"
+#include "game/shell/FreeCoinController.h"
 #include "game/shell/MenuController.h"
 
 #include <string_view>
@@ -58,15 +58,17 @@ void buildMenuScene() {
                                        .label = "Profile"});
     menu->profileButtonLabelUI = textOf(&profile->transform().find("ProfileBtn-Label")->gameObject());
     screenkit::card("StatusBar", {3.1f, 8.4f, 0.4f}, {26.4f, 1.6f, 1});
-    scenekit::text("WinsLabel", {-7.8f, 8.4f, 0}, 0.6f, palette::muted, "Wins", TextAnchor::MiddleRight);
+    screenkit::label("WinsLabel", {-7.3f, 8.4f, 0}, 0.55f, "Wins", "LANG_MENU_WINS", palette::muted,
+                     TextAnchor::MiddleRight);
     menu->playerWins = textOf(
-        scenekit::text("PlayerWins", {-7.4f, 8.4f, 0}, 0.8f, palette::title, "0", TextAnchor::MiddleLeft));
+        scenekit::text("PlayerWins", {-6.9f, 8.4f, 0}, 0.8f, palette::title, "0", TextAnchor::MiddleLeft));
     screenkit::button(
         {.name = "Status_2", .position = {-1.4f, 8.4f, -0.1f}, .size = {6, 1.1f, 1}, .colour = palette::go});
     scenekit::disc("CoinIcon", {-3.6f, 8.4f, -0.2f}, 0.8f, palette::edge);
     menu->playerMoney =
         textOf(scenekit::text("PlayerMoney", {-0.9f, 8.4f, -0.2f}, 0.75f, palette::text, "0"));
-    scenekit::text("LevelLabel", {4.4f, 8.4f, 0}, 0.6f, palette::muted, "Level", TextAnchor::MiddleRight);
+    screenkit::label("LevelLabel", {4.4f, 8.4f, 0}, 0.6f, "Level", "LANG_MENU_LEVEL", palette::muted,
+                     TextAnchor::MiddleRight);
     menu->playerLevel = textOf(
         scenekit::text("PlayerLevel", {4.8f, 8.4f, 0}, 0.8f, palette::title, "1", TextAnchor::MiddleLeft));
     scenekit::quad("XpBarBack", {11.4f, 8.6f, 0}, {8, 0.45f, 1}, palette::muted);
@@ -109,10 +111,12 @@ void buildMenuScene() {
         const char* label;
         const char* key;
         float x;
-    } extras[] = {
-        {"Btn-01", "Shop", "LANG_SHOP", -13.5f},  {"Btn-02", "Coins", nullptr, -8.1f},
-        {"Btn-03", "More games", nullptr, -2.7f}, {"Btn-04", "Options", "LANG_OPTIONS_LABEL", 2.7f},
-        {"Btn-05", "Free video", nullptr, 8.1f},  {"FreeCoinsButton", "Free coins", nullptr, 13.5f}};
+    } extras[] = {{"Btn-01", "Shop", "LANG_SHOP", -13.5f},
+                  {"Btn-02", "Coins", "LANG_MENU_COINS", -8.1f},
+                  {"Btn-03", "More games", "LANG_MOREGAMES_LABEL", -2.7f},
+                  {"Btn-04", "Options", "LANG_OPTIONS_LABEL", 2.7f},
+                  {"Btn-05", "Free video", "LANG_MENU_FREE_VIDEO", 8.1f},
+                  {"FreeCoinsButton", "Free coins", nullptr, 13.5f}};
     eng::GameObject* freeCoins = nullptr;
     for (const auto& e : extras) {
         auto* made = screenkit::button({.name = e.name,
@@ -141,20 +145,22 @@ void buildMenuScene() {
     // Login pad for a player who is not logged in.
     auto* pad = scenekit::object("LoginPad", "Untagged", {0, 0, -1});
     screenkit::card("LoginPadCard", {0, 0, 0.3f}, {15, 9, 1}, pad);
-    scenekit::text("LoginPadTitle", {0, 3, 0}, 0.8f, palette::title, "Log in to keep your progress",
-                   TextAnchor::MiddleCenter, pad);
+    screenkit::label("LoginPadTitle", {0, 3, 0}, 0.8f, "Log in to keep your progress", "LANG_LOGIN_PAD_TITLE",
+                     palette::title, TextAnchor::MiddleCenter, pad);
     auto* buttons = scenekit::object("LoginButtons", "Untagged", {0, 0, 0}, pad);
     screenkit::button({.name = "FacebookBtn",
                        .position = {0, 0.9f, -0.1f},
                        .size = {10, 1.5f, 1},
                        .colour = palette::neutral,
-                       .label = "Social sign-in"},
+                       .label = "Social sign-in",
+                       .labelKey = "LANG_LOGIN_SOCIAL"},
                       buttons);
     screenkit::button({.name = "GuestBtn",
                        .position = {0, -1.1f, -0.1f},
                        .size = {10, 1.5f, 1},
                        .colour = palette::go,
-                       .label = "Play as guest"},
+                       .label = "Play as guest",
+                       .labelKey = "LANG_LOGIN_GUEST"},
                       buttons);
     auto* loading = scenekit::object("LoadingCanvas", "Untagged", {0, -0.1f, -0.1f}, pad);
     screenkit::label("LoadingText", {0, 0, 0}, 0.9f, "Loading", "LANG_LOADING", palette::text,

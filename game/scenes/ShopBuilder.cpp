@@ -42,6 +42,7 @@ GameObject* shopHeader(const std::string& title, const char* titleKey, const std
                        .size = {4, 1.3f, 1},
                        .colour = palette::stop,
                        .label = "Back",
+                       .labelKey = "LANG_BTN_BACK",
                        .tag = backTag});
     scenekit::disc("CoinIcon", {11.4f, 8.6f, -0.1f}, 1.1f, palette::title);
     scenekit::disc("CoinIcon-Inner", {11.4f, 8.6f, -0.11f}, 0.75f, rgb(230, 170, 40));
@@ -161,7 +162,7 @@ template <typename Shop> Shop* itemShop(const char* objectName, const std::strin
     shop->playerMoney = money;
     shop->tapSfx = eng::AudioClip::load("tap");
     shop->coinsCheckout = eng::AudioClip::load("coin");
-    screenkit::label("ShopHint", {0, -9.3f, 0}, 0.45f, "Drag the strip to see more", nullptr,
+    screenkit::label("ShopHint", {0, -9.3f, 0}, 0.45f, "Drag the strip to see more", "LANG_SHOP_HINT",
                      rgb(150, 162, 180));
     return shop;
 }

@@ -53,7 +53,8 @@ void buildShopCardScene() {
                        .position = {-14.6f, 8.5f, -0.2f},
                        .size = {4, 1.3f, 1},
                        .colour = palette::stop,
-                       .label = "Back"});
+                       .label = "Back",
+                       .labelKey = "LANG_BTN_BACK"});
     scenekit::disc("CoinIcon", {11.4f, 8.5f, -0.1f}, 1.1f, palette::title);
     scenekit::disc("CoinIcon-Inner", {11.4f, 8.5f, -0.11f}, 0.75f, rgb(230, 170, 40));
     shop->playerMoney =

@@ -18,28 +18,30 @@ void buildStartupScene() {
     // kept for the whole run once made; a later visit's copy removes itself
     AdvertManager::createObject();
     screenkit::title("GameTitle", {0, 6.2f, 0}, 2.6f, "Brassfield", "LANG_GAME_NAME");
-    scenekit::text("Tagline", {0, 4.2f, 0}, 0.7f, screenkit::palette::text,
-                   "Table football, one flick at a time");
+    screenkit::label("Tagline", {0, 4.2f, 0}, 0.7f, "Table football, one flick at a time",
+                     "LANG_STARTUP_TAGLINE");
 
     auto* pad = scenekit::object("LoginPad", "Untagged", {0, -1.5f, 0});
     screenkit::card("LoginPadCard", {0, 0, 0.5f}, {13, 10, 1}, pad);
-    scenekit::text("LoginPadTitle", {0, 3.9f, 0}, 0.8f, screenkit::palette::title, "How do you want to play?",
-                   eng::TextAnchor::MiddleCenter, pad);
+    screenkit::label("LoginPadTitle", {0, 3.9f, 0}, 0.8f, "How do you want to play?", "LANG_STARTUP_QUESTION",
+                     screenkit::palette::title, eng::TextAnchor::MiddleCenter, pad);
     const struct {
         const char* name;
         const char* label;
+        const char* key;
         eng::Vec4 colour;
         float y;
-    } buttons[] = {{"FacebookBtn", "Social sign-in", neutral, 2.2f},
-                   {"GuestBtn", "Play as guest", go, 0.4f},
-                   {"OfflineBtn", "Play offline", muted, -1.4f},
-                   {"ExitBtn", "Exit", stop, -3.2f}};
+    } buttons[] = {{"FacebookBtn", "Social sign-in", "LANG_LOGIN_SOCIAL", neutral, 2.2f},
+                   {"GuestBtn", "Play as guest", "LANG_LOGIN_GUEST", go, 0.4f},
+                   {"OfflineBtn", "Play offline", "LANG_LOGIN_OFFLINE", muted, -1.4f},
+                   {"ExitBtn", "Exit", "LANG_GAME_SUM_BTN", stop, -3.2f}};
     for (const auto& b : buttons) {
         screenkit::button({.name = b.name,
                            .position = {0, b.y, -0.1f},
                            .size = {9, 1.4f, 1},
                            .colour = b.colour,
-                           .label = b.label},
+                           .label = b.label,
+                           .labelKey = b.key},
                           pad);
     }
 

@@ -28,8 +28,8 @@ void buildTeamUpgradeScene() {
     scenekit::quad("TeamFlag-Frame", {-11, 1.5f, 0.1f}, {7.2f, 4.9f, 1}, palette::edge);
     c->teamFlag = scenekit::quad("TeamFlag", {-11, 1.5f, 0}, {7, 4.7f, 1}, palette::text);
     c->availableFlags = screenpictures::flagPictures();
-    screenkit::label("TeamCard-Hint", {-11, -3.5f, 0}, 0.45f, "Raise a skill with coins and tokens", nullptr,
-                     rgb(170, 180, 196));
+    screenkit::label("TeamCard-Hint", {-11, -3.5f, 0}, 0.45f, "Raise a skill with coins and tokens",
+                     "LANG_UPGRADE_HINT", rgb(170, 180, 196));
 
     struct Row {
         const char* name;
@@ -86,7 +86,7 @@ void buildTeamUpgradeScene() {
             scenekit::text(eng::cat("Skill-", row.name, "-TokenCost"), {kBarLeft + 5.8f, priceY, 0}, 0.55f,
                            palette::text, "", TextAnchor::MiddleLeft);
         screenkit::label(eng::cat("Skill-", row.name, "-HeldLabel"), {kBarLeft + 8.6f, priceY, 0}, 0.4f,
-                         "held:", nullptr, rgb(170, 180, 196), TextAnchor::MiddleLeft);
+                         "held:", "LANG_UPGRADE_HELD", rgb(170, 180, 196), TextAnchor::MiddleLeft);
         *row.held = scenekit::text(eng::cat("Skill-", row.name, "-Held"), {kBarLeft + 10.3f, priceY, 0},
                                    0.55f, palette::text, "", TextAnchor::MiddleLeft);
         *row.up = screenkit::button({.name = row.button,
