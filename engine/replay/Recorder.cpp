@@ -33,11 +33,31 @@ void Recorder::frame(float unscaledSeconds, std::span<const InputEvent> events) 
     auto& frames = current_.frames;
     const bool plain = frame.input.empty() && !frame.screen;
     // a screen change belongs before the first frame of a run, so runs may start with one
-    if (plain && !frames.empty() && frames.back().input.empty() && frames.back().seconds == unscaledSeconds) {
+    if (plain && !frames.empty() && frames.back().input.empty() && frames.back().services.empty() &&
+        frames.back().seconds == unscaledSeconds) {
         ++frames.back().repeat;
         return;
     }
     frames.push_back(std::move(frame));
+}
+
+void Recorder::note(const std::string& service, const std::function<void(nlohmann::json&)>& edit) {
+    if (!recording_) {
+        return;
+    }
+    auto& frames = current_.frames;
+    if (frames.empty()) {
+        edit(current_.services[service]);
+        return;
+    }
+    if (frames.back().repeat > 1) {
+        // the frame under way leaves the run it joined
+        --frames.back().repeat;
+        RecordedFrame alone;
+        alone.seconds = frames.back().seconds;
+        frames.push_back(std::move(alone));
+    }
+    edit(frames.back().services[service]);
 }
 
 Recording Recorder::finish(nlohmann::json finalState) {

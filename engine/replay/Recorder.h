@@ -2,6 +2,7 @@
 
 #include "engine/replay/Recording.h"
 
+#include <functional>
 #include <span>
 
 namespace eng {
@@ -17,6 +18,8 @@ class Recorder {
                std::map<std::string, PlayerPrefs::Value> prefs);
     bool recording() const { return recording_; }
     void frame(float unscaledSeconds, std::span<const InputEvent> events);
+    // Lets a service write its share of the frame under way (of the start, before the first frame).
+    void note(const std::string& service, const std::function<void(nlohmann::json&)>& edit);
     // Ends the recording with the state the run reports now.
     Recording finish(nlohmann::json finalState);
 

@@ -27,6 +27,9 @@ struct RecordedFrame {
     long long repeat = 1;
     std::vector<InputEvent> input;
     std::optional<ScreenSize> screen; // the screen took this size before the frame
+    // What outside services handed the game during the frame, by service; such a frame is never
+    // part of a run.
+    nlohmann::json services = nlohmann::json::object();
 };
 
 // Everything a run needs to repeat a scene frame for frame: the moment it began (clock, random
@@ -41,6 +44,9 @@ struct Recording {
     ScreenSize screen{};
     Vec2 mouse{};
     std::map<std::string, PlayerPrefs::Value> prefs;
+    // Where outside services stood when the scene was built, and what they handed the game before
+    // its first frame, by service.
+    nlohmann::json services = nlohmann::json::object();
     std::vector<RecordedFrame> frames;
     nlohmann::json finalState = nlohmann::json::object(); // what the run reported after its last frame
 

@@ -1,5 +1,6 @@
 #include "engine/replay/RecordingFile.h"
 
+#include "engine/core/Hex.h"
 #include "engine/core/Text.h"
 #include "engine/replay/Checksum.h"
 
@@ -40,13 +41,7 @@ json encodeText(const std::string& text) {
         (void)json(text).dump();
         return text;
     } catch (const json::type_error&) {
-        std::string hex;
-        for (unsigned char c : text) {
-            constexpr const char* kDigits = "0123456789abcdef";
-            hex += kDigits[c >> 4];
-            hex += kDigits[c & 15];
-        }
-        return json{{"hex", hex}};
+        return json{{"hex", toHex(text)}};
     }
 }
 
@@ -56,16 +51,9 @@ std::string decodeText(const json& value) {
     }
     require(value.is_object() && value.size() == 1 && value.contains("hex") && value["hex"].is_string(),
             "a text must be a string or {\"hex\": ...}");
-    const auto& hex = value["hex"].get_ref<const std::string&>();
-    require(hex.size() % 2 == 0, "odd number of hexadecimal digits");
-    std::string bytes;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        unsigned value8 = 0;
-        auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, value8, 16);
-        require(ec == std::errc() && end == hex.data() + i + 2, "bad hexadecimal digits");
-        bytes += static_cast<char>(value8);
-    }
-    return bytes;
+    auto bytes = fromHex(value["hex"].get_ref<const std::string&>());
+    require(bytes.has_value(), "bad hexadecimal digits");
+    return *bytes;
 }
 
 const char* eventName(InputEvent::Type type) {
@@ -147,23 +135,33 @@ json encodeStart(const Recording& r) {
         }
     }
     const Time::Snapshot& c = r.clock;
-    return {{"program", r.program},
-            {"scene", r.scene},
-            {"seed", r.seed},
-            {"random", r.random},
-            {"clock",
-             {{"unscaledDelta", c.unscaledDelta},
-              {"delta", c.delta},
-              {"scaledTime", c.scaledTime},
-              {"realTime", c.realTime},
-              {"scale", c.scale},
-              {"fixedStep", c.fixedStep},
-              {"targetFps", c.targetFps},
-              {"frames", c.frames}}},
-            {"fixedPending", r.fixedPending},
-            {"screen", encodeScreen(r.screen)},
-            {"mouse", json::array({r.mouse.x, r.mouse.y})},
-            {"prefs", prefs}};
+    json start{{"program", r.program},
+               {"scene", r.scene},
+               {"seed", r.seed},
+               {"random", r.random},
+               {"clock",
+                {{"unscaledDelta", c.unscaledDelta},
+                 {"delta", c.delta},
+                 {"scaledTime", c.scaledTime},
+                 {"realTime", c.realTime},
+                 {"scale", c.scale},
+                 {"fixedStep", c.fixedStep},
+                 {"targetFps", c.targetFps},
+                 {"frames", c.frames}}},
+               {"fixedPending", r.fixedPending},
+               {"screen", encodeScreen(r.screen)},
+               {"mouse", json::array({r.mouse.x, r.mouse.y})},
+               {"prefs", prefs}};
+    if (!r.services.empty()) {
+        start["services"] = r.services;
+    }
+    return start;
+}
+
+// Each service reads its own share when the recording is played; here it only has to be an object.
+json decodeServices(const json& services) {
+    require(services.is_object(), "\"services\" must be an object");
+    return services;
 }
 
 const json& field(const json& object, const char* name) {
@@ -178,7 +176,7 @@ double finiteDouble(const json& value, const char* what) {
     return number;
 }
 
-void decodeStart(const json& start, Recording& r) {
+void decodeStart(const json& start, int format, Recording& r) {
     const json& program = field(start, "program");
     const json& scene = field(start, "scene");
     require(program.is_string() && scene.is_string() && !scene.get_ref<const std::string&>().empty(),
@@ -226,6 +224,9 @@ void decodeStart(const json& start, Recording& r) {
             r.prefs[key] = decodeText(field(entry[1], "text"));
         }
     }
+    if (format >= 2 && start.contains("services")) {
+        r.services = decodeServices(start["services"]);
+    }
 }
 
 json encodeFrame(const RecordedFrame& frame) {
@@ -243,10 +244,13 @@ json encodeFrame(const RecordedFrame& frame) {
     if (frame.screen) {
         line["screen"] = encodeScreen(*frame.screen);
     }
+    if (!frame.services.empty()) {
+        line["services"] = frame.services;
+    }
     return line;
 }
 
-RecordedFrame decodeFrame(const json& line) {
+RecordedFrame decodeFrame(const json& line, int format) {
     RecordedFrame frame;
     frame.seconds = finiteFloat(line["dt"], "dt");
     require(frame.seconds >= 0 && frame.seconds <= kLongestFrame, "a frame's time out of range");
@@ -265,6 +269,10 @@ RecordedFrame decodeFrame(const json& line) {
     }
     if (line.contains("screen")) {
         frame.screen = decodeScreen(line["screen"]);
+    }
+    if (format >= 2 && line.contains("services")) {
+        frame.services = decodeServices(line["services"]);
+        require(frame.repeat == 1 || frame.services.empty(), "a repeated frame carries no services");
     }
     return frame;
 }
@@ -295,8 +303,8 @@ template <typename T> bool parseWhole(std::string_view text, T& out, int base = 
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// The body (after the header line), once the header's format, size and checksum check out.
-std::optional<std::string_view> checkedBody(std::string_view bytes, std::string& error) {
+// The body (after the header line) and its format, once the header's format, size and checksum check out.
+std::optional<std::string_view> checkedBody(std::string_view bytes, int& formatNumber, std::string& error) {
     if (bytes.substr(0, kMagic.size()) != kMagic) {
         error = "not a replay of this game";
         return std::nullopt;
@@ -309,7 +317,6 @@ std::optional<std::string_view> checkedBody(std::string_view bytes, std::string&
     std::istringstream header(std::string(bytes.substr(kMagic.size(), newline - kMagic.size())));
     std::string format, size, checksum, extra;
     header >> format >> size >> checksum;
-    int formatNumber = 0;
     if (!parseWhole(format, formatNumber) || formatNumber < 1) {
         error = "its header is damaged";
         return std::nullopt;
@@ -356,7 +363,8 @@ std::string RecordingFile::encode(const Recording& recording) {
 }
 
 std::optional<Recording> RecordingFile::decode(std::string_view bytes, std::string& error) {
-    auto body = checkedBody(bytes, error);
+    int format = 0;
+    auto body = checkedBody(bytes, format, error);
     if (!body) {
         return std::nullopt;
     }
@@ -375,7 +383,7 @@ std::optional<Recording> RecordingFile::decode(std::string_view bytes, std::stri
             require(line.is_object(), "a line must be an object");
             require(!ended, "lines after the end");
             if (!started) {
-                decodeStart(field(line, "start"), recording);
+                decodeStart(field(line, "start"), format, recording);
                 started = true;
             } else if (line.contains("end")) {
                 const json& end = line["end"];
@@ -386,7 +394,7 @@ std::optional<Recording> RecordingFile::decode(std::string_view bytes, std::stri
                 ended = true;
             } else {
                 require(line.contains("dt"), "a frame needs \"dt\"");
-                recording.frames.push_back(decodeFrame(line));
+                recording.frames.push_back(decodeFrame(line, format));
                 frames += recording.frames.back().repeat;
                 require(frames <= kMostFrames, "too many frames");
             }

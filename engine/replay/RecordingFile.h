@@ -15,7 +15,7 @@ namespace eng {
 // docs/replays.md describes the lines.
 class RecordingFile {
   public:
-    static constexpr int kFormat = 1;
+    static constexpr int kFormat = 2;
     static constexpr std::size_t kLargestFile = 64u << 20;
 
     static std::string encode(const Recording& recording);

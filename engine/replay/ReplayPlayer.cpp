@@ -28,6 +28,9 @@ void ReplayPlayer::playFrame(Engine& engine) {
             Screen::setSize(screen_.width, screen_.height);
         }
         events.insert(events.end(), frame.input.begin(), frame.input.end());
+        if (frameHook_) {
+            frameHook_(run_);
+        }
     }
     engine.runFrame(frame.seconds, events);
     ++played_;

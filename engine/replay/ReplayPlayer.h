@@ -2,6 +2,8 @@
 
 #include "engine/replay/Recording.h"
 
+#include <functional>
+
 namespace eng {
 
 class Engine;
@@ -26,6 +28,9 @@ class ReplayPlayer {
     ScreenSize screen() const { return screen_; }
     // Runs the next recorded frame; nothing once finished.
     void playFrame(Engine& engine);
+    // Hears the index of each recorded frame (or run of frames) just before its first frame runs,
+    // so what outside services handed the game then can be handed to it again.
+    void setFrameHook(std::function<void(std::size_t recordedFrame)> hook) { frameHook_ = std::move(hook); }
 
   private:
     Recording recording_;
@@ -33,6 +38,7 @@ class ReplayPlayer {
     long long repeatsDone_ = 0; // frames of that run already played
     long long played_ = 0;
     ScreenSize screen_{};
+    std::function<void(std::size_t)> frameHook_;
 };
 
 } // namespace eng

@@ -4,6 +4,8 @@
 #include <string>
 
 class RoomClient;
+class RoomConnection;
+struct RoomAddress;
 class EmbeddedRoomServer;
 
 // The realtime service of one run of the game: the room server named by --rooms (or
@@ -18,10 +20,16 @@ class OnlineService {
     // An empty `localRooms` is the default address.
     static std::unique_ptr<OnlineService> create(const std::string& rooms, const std::string& localRooms,
                                                  std::string& error);
+    // Sets a service that reaches no server: a replay's, whose connection plays the recording.
+    static std::unique_ptr<OnlineService> offline(std::unique_ptr<RoomConnection> connection);
     ~OnlineService();
+
+    RoomClient& client() { return *client_; }
 
   private:
     OnlineService() = default;
+    static std::unique_ptr<OnlineService> withClient(const RoomAddress& address,
+                                                     std::unique_ptr<RoomConnection> connection);
     void startLocalServer();
 
     std::unique_ptr<RoomClient> client_;

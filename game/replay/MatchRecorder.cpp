@@ -6,14 +6,19 @@
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MatchStateDump.h"
 #include "game/progression/PrefKeys.h"
+#include "services/rooms/RoomRecord.h"
 
 #include <array>
 #include <string_view>
 
 namespace {
 
-// The guest login's id: whoever holds it logs in as the player, and replays are made to be shared.
-constexpr std::array<std::string_view, 1> kKeptOut{prefkeys::unique_identifier};
+// The guest login's id and an online match's seat secret: whoever holds them logs in as the player
+// or takes the player's seat, and replays are made to be shared.
+constexpr std::array<std::string_view, 2> kKeptOut{prefkeys::unique_identifier, prefkeys::OpenMatchSecret};
+
+// The room client's share of a recording, at the start and in each frame.
+constexpr const char* kRoom = "room";
 
 bool keptOut(const std::string& key) {
     return std::find(kKeptOut.begin(), kKeptOut.end(), key) != kKeptOut.end();
@@ -21,15 +26,35 @@ bool keptOut(const std::string& key) {
 
 } // namespace
 
-MatchRecorder::MatchRecorder(eng::Engine& engine, const std::filesystem::path& dataDir, std::uint64_t seed)
-    : engine_(engine), library_(dataDir / "replays"), seed_(seed) {
+MatchRecorder::MatchRecorder(eng::Engine& engine, const std::filesystem::path& dataDir, std::uint64_t seed,
+                             RoomClient* room)
+    : engine_(engine), room_(room), library_(dataDir / "replays"), seed_(seed) {
     listener_ = eng::SceneManager::addSceneBuildingListener(
         [this](const std::string& name, int) { sceneBuilding(name); });
     engine_.setFrameObserver(
         [this](float seconds, std::span<const eng::InputEvent> events) { frame(seconds, events); });
+    if (room_) {
+        auto note = [this](auto write) { recorder_.note(kRoom, write); };
+        room_->setTap(RoomClient::Tap{
+            .arrived =
+                [note](const std::vector<RoomInbound>& arrived) {
+                    note([&](nlohmann::json& record) { roomrecord::addArrived(record, arrived); });
+                },
+            .clock =
+                [note](double seconds) {
+                    note([&](nlohmann::json& record) { roomrecord::addClock(record, seconds); });
+                },
+            .roundTrip =
+                [note](int milliseconds) {
+                    note([&](nlohmann::json& record) { roomrecord::addRoundTrip(record, milliseconds); });
+                }});
+    }
 }
 
 MatchRecorder::~MatchRecorder() {
+    if (room_) {
+        room_->setTap({});
+    }
     engine_.setFrameObserver({});
     eng::SceneManager::removeSceneBuildingListener(listener_);
 }
@@ -67,6 +92,11 @@ void MatchRecorder::sceneBuilding(const std::string& name) {
     }
     if (isMatchScene(name)) {
         recorder_.begin(engine_, BRASSFIELD_VERSION, name, seed_, recordedPrefs());
+        if (room_ && room_->hasSession()) {
+            recorder_.note(kRoom, [this](nlohmann::json& record) {
+                roomrecord::encodeSnapshot(room_->snapshot(), record);
+            });
+        }
     }
 }
 

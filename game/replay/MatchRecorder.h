@@ -14,12 +14,16 @@
 namespace eng {
 class Engine;
 }
+class RoomClient;
 
 // Records every match the game plays, from the match or shoot-out scene being built until the match
-// finishes or its scene is left, into the data folder's "replays" (the last 20 kept).
+// finishes or its scene is left, into the data folder's "replays" (the last 20 kept). Online, the
+// room client's state at the start and everything it took from its connection go with it.
 class MatchRecorder {
   public:
-    MatchRecorder(eng::Engine& engine, const std::filesystem::path& dataDir, std::uint64_t seed);
+    // With a room client, a match also keeps what the client took from its connection.
+    MatchRecorder(eng::Engine& engine, const std::filesystem::path& dataDir, std::uint64_t seed,
+                  RoomClient* room = nullptr);
     MatchRecorder(const MatchRecorder&) = delete;
     MatchRecorder& operator=(const MatchRecorder&) = delete;
     ~MatchRecorder();
@@ -42,6 +46,7 @@ class MatchRecorder {
     void store();
 
     eng::Engine& engine_;
+    RoomClient* room_;
     eng::ReplayLibrary library_;
     std::uint64_t seed_;
     eng::Recorder recorder_;

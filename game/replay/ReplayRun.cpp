@@ -2,16 +2,29 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/replay/RecordingFile.h"
+#include "game/online/OnlineService.h"
 #include "game/replay/ReplayCheck.h"
+#include "services/rooms/RecordedRoomConnection.h"
 
 #include <iostream>
+
+namespace {
+
+constexpr const char* kRoom = "room";
+// The start is the line after the header, each recorded frame a line after it.
+constexpr std::size_t kStartLine = 2;
+
+} // namespace
 
 std::unique_ptr<ReplayRun> ReplayRun::open(const std::filesystem::path& file, int& exitCode) {
     std::string error;
     auto recording = eng::RecordingFile::read(file, error);
-    if (!recording) {
-        std::cerr << "brassfield: cannot play the replay " << error << "\n";
+    auto room = recording ? readRoomShare(*recording, error) : std::nullopt;
+    if (!room) {
+        std::cerr << "brassfield: cannot play the replay " << (recording ? file.string() + ": " : "") << error
+                  << "\n";
         exitCode = 2;
         return nullptr;
     }
@@ -26,12 +39,63 @@ std::unique_ptr<ReplayRun> ReplayRun::open(const std::filesystem::path& file, in
         return nullptr;
     }
     return std::unique_ptr<ReplayRun>(
-        new ReplayRun(eng::ReplayPlayer(std::move(*recording)), std::move(profile)));
+        new ReplayRun(eng::ReplayPlayer(std::move(*recording)), std::move(profile), std::move(*room)));
+}
+
+std::optional<ReplayRun::RoomShare> ReplayRun::readRoomShare(const eng::Recording& recording,
+                                                             std::string& error) {
+    RoomShare share;
+    auto fail = [&](std::size_t line, const std::string& why) {
+        error = eng::cat("line ", line, ": ", why);
+        return std::nullopt;
+    };
+    if (auto start = recording.services.find(kRoom); start != recording.services.end()) {
+        share.start = roomrecord::decodeSnapshot(*start, error);
+        auto before = share.start ? roomrecord::decodeFrame(*start, error) : std::nullopt;
+        if (!before) {
+            return fail(kStartLine, error);
+        }
+        share.beforeFirstFrame = std::move(*before);
+    }
+    for (std::size_t i = 0; i < recording.frames.size(); ++i) {
+        const auto& services = recording.frames[i].services;
+        if (auto record = services.find(kRoom); record != services.end()) {
+            auto frame = roomrecord::decodeFrame(*record, error);
+            if (!frame) {
+                return fail(kStartLine + 1 + i, error);
+            }
+            share.frames.emplace(i, std::move(*frame));
+        }
+    }
+    return share;
+}
+
+std::unique_ptr<OnlineService> ReplayRun::onlineService() {
+    auto connection = std::make_unique<RecordedRoomConnection>();
+    connection_ = connection.get();
+    return OnlineService::offline(std::move(connection));
+}
+
+void ReplayRun::begin(eng::Engine& engine, RoomClient& room) {
+    player_.restoreStart(engine);
+    if (room_.start) {
+        room.restore(*room_.start);
+    }
+    connection_->play(room_.beforeFirstFrame);
+    player_.setFrameHook([this](std::size_t recordedFrame) {
+        static const roomrecord::Frame kNothing;
+        auto found = room_.frames.find(recordedFrame);
+        connection_->play(found == room_.frames.end() ? kNothing : found->second);
+    });
 }
 
 int ReplayRun::playHeadless(eng::Engine& engine) {
     while (!player_.finished() && !engine.quitRequested()) {
         player_.playFrame(engine);
+    }
+    if (long long extra = connection_->unrecordedReadings(); extra > 0) {
+        eng::Log::warning(eng::cat("The replay read the room connection's clock or round trip ", extra,
+                                   " time(s) more than the recording holds"));
     }
     return reproducesRecordedEnd(player_.recording()) ? 0 : 4;
 }

@@ -2,13 +2,20 @@
 
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ThrowawayProfile.h"
+#include "services/rooms/RoomClient.h"
+#include "services/rooms/RoomRecord.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 
+class OnlineService;
+class RecordedRoomConnection;
+
 // A run of the game that plays a recording: the player and the throw-away copy of the recorded
-// preferences it plays against, open as the preference store while the run lives.
+// preferences it plays against, open as the preference store while the run lives, and the room
+// client's share of the recording, which reaches the game through a connection that plays it.
 class ReplayRun {
   public:
     // Reads the file and opens its profile; on failure prints why and gives the exit code
@@ -19,13 +26,28 @@ class ReplayRun {
     // The folder of the throw-away profile, where the run keeps anything else it would write.
     const std::filesystem::path& folder() const { return profile_->folder(); }
 
+    // The realtime service of the run: it reaches no server, its connection plays the recording.
+    std::unique_ptr<OnlineService> onlineService();
+    // Puts the engine and the room client where the recorded scene began; load the scene next.
+    void begin(eng::Engine& engine, RoomClient& room);
+
     // Plays every frame headless; the exit code: 0 when the run ends as recorded, 4 when not.
     int playHeadless(eng::Engine& engine);
 
   private:
-    ReplayRun(eng::ReplayPlayer player, std::unique_ptr<eng::ThrowawayProfile> profile)
-        : player_(std::move(player)), profile_(std::move(profile)) {}
+    // The room client's share of a recording, checked when the file is read.
+    struct RoomShare {
+        std::optional<RoomClient::Snapshot> start;
+        roomrecord::Frame beforeFirstFrame;
+        std::map<std::size_t, roomrecord::Frame> frames; // by recorded frame
+    };
+    static std::optional<RoomShare> readRoomShare(const eng::Recording& recording, std::string& error);
+
+    ReplayRun(eng::ReplayPlayer player, std::unique_ptr<eng::ThrowawayProfile> profile, RoomShare room)
+        : player_(std::move(player)), profile_(std::move(profile)), room_(std::move(room)) {}
 
     eng::ReplayPlayer player_;
     std::unique_ptr<eng::ThrowawayProfile> profile_;
+    RoomShare room_;
+    RecordedRoomConnection* connection_ = nullptr; // owned by the room client
 };

@@ -263,8 +263,10 @@ int runGame(const eng::CommandLine& given) {
     }
 
     eng::Screen::setSize(options.width, options.height);
+    // A replay never reaches a room server: its room client hears the recording.
     std::string roomsError;
-    auto online = OnlineService::create(options.rooms, options.localRooms, roomsError);
+    auto online = replay ? replay->onlineService()
+                         : OnlineService::create(options.rooms, options.localRooms, roomsError);
     if (!online) {
         std::cerr << "brassfield: " << roomsError << "\n";
         return 2;
@@ -281,10 +283,10 @@ int runGame(const eng::CommandLine& given) {
     std::optional<MatchRecorder> recorder;
     std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (replay) {
-        replay->player().restoreStart(engine);
+        replay->begin(engine, online->client());
         first = replay->player().recording().scene;
     } else {
-        recorder.emplace(engine, options.dataDir, options.seed);
+        recorder.emplace(engine, options.dataDir, options.seed, &online->client());
     }
     if (!eng::SceneManager::loadNow(first)) {
         std::cerr << "brassfield: no scene named '" << first << "'\n";

@@ -96,9 +96,10 @@ class RealtimeService {
     // dropped.
     virtual void disconnect() = 0;
 
-  protected:
+    // Where the device stands with the service.
     enum class State { Disconnected, Connecting, ConnectedToMaster, Joining, InRoom, Rejoining };
 
+  protected:
     explicit RealtimeService(SceneLoader sceneLoader);
 
     // Opens a room once createRoom has checked the state and the size; the state is Joining.

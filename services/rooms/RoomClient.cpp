@@ -3,158 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ServiceQueue.h"
 #include "engine/core/Text.h"
-#include "services/rooms/EnetLibrary.h"
-
-#include <enet/enet.h>
 
 #include <charconv>
-
-namespace {
-
-RealtimeDisconnectCause causeOf(bool wasConnected, enet_uint32 data) {
-    if (!wasConnected) {
-        return RealtimeDisconnectCause::ConnectFailed;
-    }
-    switch (static_cast<wire::CloseReason>(data)) {
-    case wire::CloseReason::None: return RealtimeDisconnectCause::Timeout;
-    case wire::CloseReason::ServerShutdown:
-    case wire::CloseReason::Abuse:
-    case wire::CloseReason::WrongVersion:
-    case wire::CloseReason::NotReading:
-    case wire::CloseReason::Replaced: return RealtimeDisconnectCause::ServerDisconnect;
-    case wire::CloseReason::ClientLeaves: break;
-    }
-    return RealtimeDisconnectCause::ConnectionLost;
-}
-
-} // namespace
-
-// The network side of one connection: an ENet client host on its own thread. The main thread only
-// hands it packets; everything ENet is touched here.
-class RoomClient::Link {
-  public:
-    using Report = std::function<void(Inbound)>;
-
-    Link(Address address, Timeouts timeouts, int session, Report report)
-        : address_(std::move(address)), timeouts_(timeouts), session_(session), report_(std::move(report)),
-          thread_([this] { run(); }) {}
-
-    ~Link() {
-        stop_ = true;
-        thread_.join();
-    }
-
-    void send(std::vector<std::uint8_t> packet, RealtimeDelivery delivery) {
-        std::lock_guard lock(mutex_);
-        outbox_.push_back({std::move(packet), delivery});
-    }
-
-    std::atomic<int> roundTripMs{0};
-
-  private:
-    struct Outgoing {
-        std::vector<std::uint8_t> bytes;
-        RealtimeDelivery delivery;
-    };
-
-    void run() {
-        ENetHost* host =
-            enetlib::initialise() ? enet_host_create(nullptr, 1, wire::kChannelCount, 0, 0) : nullptr;
-        ENetAddress address{};
-        ENetPeer* peer = nullptr;
-        if (host && enet_address_set_host(&address, address_.host.c_str()) == 0) {
-            address.port = address_.port;
-            peer = enet_host_connect(host, &address, wire::kChannelCount, 0);
-        }
-        if (!peer) {
-            if (host) {
-                enet_host_destroy(host);
-            }
-            report_({session_, std::nullopt, RealtimeDisconnectCause::ConnectFailed});
-            return;
-        }
-        enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeouts_.connectMs),
-                          static_cast<enet_uint32>(timeouts_.connectMs));
-        bool connected = false;
-        double nextPing = 0;
-        std::optional<RealtimeDisconnectCause> ended;
-        while (!stop_ && !ended) {
-            if (connected) {
-                flushOutbox(peer);
-                if (double now = enetlib::steadySeconds(); now >= nextPing) {
-                    peer_send(peer, wire::encode(wire::Ping{now}), RealtimeDelivery::Reliable);
-                    nextPing = now + 1;
-                }
-            }
-            ENetEvent event;
-            int got = enet_host_service(host, &event, 5);
-            while (got > 0 && !ended) {
-                switch (event.type) {
-                case ENET_EVENT_TYPE_CONNECT:
-                    connected = true;
-                    enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeouts_.minimumMs),
-                                      static_cast<enet_uint32>(timeouts_.maximumMs));
-                    break;
-                case ENET_EVENT_TYPE_RECEIVE: {
-                    auto message = wire::decodeServer({event.packet->data, event.packet->dataLength});
-                    enet_packet_destroy(event.packet);
-                    if (message) {
-                        report_({session_, std::move(message)});
-                    } else {
-                        eng::Log::warning(
-                            "Realtime service: a malformed packet from the room server was dropped");
-                    }
-                    break;
-                }
-                case ENET_EVENT_TYPE_DISCONNECT: ended = causeOf(connected, event.data); break;
-                case ENET_EVENT_TYPE_NONE: break;
-                }
-                if (!ended) {
-                    got = enet_host_check_events(host, &event);
-                }
-            }
-            roundTripMs = static_cast<int>(peer->roundTripTime);
-        }
-        if (ended) {
-            report_({session_, std::nullopt, *ended});
-        } else if (connected) {
-            flushOutbox(peer);
-            enet_peer_disconnect_now(peer, static_cast<enet_uint32>(wire::CloseReason::ClientLeaves));
-        }
-        enet_host_flush(host);
-        enet_host_destroy(host);
-    }
-
-    void flushOutbox(ENetPeer* peer) {
-        std::vector<Outgoing> out;
-        {
-            std::lock_guard lock(mutex_);
-            out.swap(outbox_);
-        }
-        for (Outgoing& packet : out) {
-            peer_send(peer, std::move(packet.bytes), packet.delivery);
-        }
-    }
-
-    static void peer_send(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, RealtimeDelivery delivery) {
-        bool reliable = delivery == RealtimeDelivery::Reliable;
-        ENetPacket* packet =
-            enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        if (packet &&
-            enet_peer_send(peer, reliable ? wire::kReliableChannel : wire::kMotionChannel, packet) != 0) {
-            enet_packet_destroy(packet);
-        }
-    }
-
-    Address address_;
-    Timeouts timeouts_;
-    int session_;
-    Report report_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<Outgoing> outbox_;
-    std::thread thread_; // last, so it starts once everything above exists
-};
 
 std::optional<RoomClient::Address> RoomClient::parseAddress(const std::string& text, std::string& error) {
     auto colon = text.rfind(':');
@@ -178,14 +28,19 @@ std::optional<RoomClient::Address> RoomClient::parseAddress(const std::string& t
     return address;
 }
 
+RoomClient::RoomClient(SceneLoader sceneLoader, Address address, std::unique_ptr<RoomConnection> connection)
+    : RealtimeService(std::move(sceneLoader)), address_(std::move(address)),
+      connection_(std::move(connection)) {}
+
 RoomClient::RoomClient(SceneLoader sceneLoader, Address address, Timeouts timeouts)
-    : RealtimeService(std::move(sceneLoader)), address_(std::move(address)), timeouts_(timeouts) {}
+    : RoomClient(std::move(sceneLoader), std::move(address), std::make_unique<EnetRoomConnection>(timeouts)) {
+}
 
 RoomClient::RoomClient(SceneLoader sceneLoader, Address address)
     : RoomClient(std::move(sceneLoader), std::move(address), Timeouts{}) {}
 
 RoomClient::~RoomClient() {
-    link_.reset();
+    connection_->close();
 }
 
 void RoomClient::connectUsingSettings(const std::string& gameVersion) {
@@ -204,9 +59,14 @@ void RoomClient::connectUsingSettings(const std::string& gameVersion) {
 
 void RoomClient::startLink(const Address& address) {
     ++session_;
+    openLink(address);
+    send(wire::Hello{gameVersion_, nickname_, properties_}, "connectUsingSettings");
+}
+
+void RoomClient::openLink(const Address& address) {
     linked_ = address;
     std::weak_ptr<int> alive = token_;
-    link_ = std::make_unique<Link>(address, timeouts_, session_, [this, alive](Inbound in) {
+    connection_->open(address, session_, [this, alive](RoomInbound in) {
         std::lock_guard lock(inboxMutex_);
         inbox_.push_back(std::move(in));
         if (!drainPosted_) {
@@ -218,7 +78,6 @@ void RoomClient::startLink(const Address& address) {
             });
         }
     });
-    send(wire::Hello{gameVersion_, nickname_, properties_}, "connectUsingSettings");
 }
 
 void RoomClient::setNickname(const std::string& nickname) {
@@ -286,7 +145,7 @@ void RoomClient::raiseEvent(uint8_t code, const std::optional<RealtimeList>& con
 }
 
 double RoomClient::serverTime() const {
-    lastServerTime_ = std::max(lastServerTime_, enetlib::steadySeconds() + clockOffset_.load());
+    lastServerTime_ = std::max(lastServerTime_, steadyNow() + clockOffset_.load());
     return lastServerTime_;
 }
 
@@ -295,7 +154,7 @@ void RoomClient::disconnect() {
         eng::Log::warning("Realtime service: disconnect ignored: not connected");
         return;
     }
-    link_.reset();
+    connection_->close();
     endConnection();
     deliver([this] { applyDisconnect(RealtimeDisconnectCause::DisconnectByClient); }, true);
 }
@@ -309,18 +168,21 @@ void RoomClient::send(const wire::ClientMessage& message, const char* operation)
     if (const auto* event = std::get_if<wire::RaiseEvent>(&message)) {
         delivery = event->delivery;
     }
-    link_->send(wire::encode(message), delivery);
+    connection_->send(wire::encode(message), delivery);
 }
 
 void RoomClient::receiveAll() {
-    std::vector<Inbound> arrived;
+    std::vector<RoomInbound> arrived;
     {
         std::lock_guard lock(inboxMutex_);
         arrived.swap(inbox_);
         drainPosted_ = false;
     }
+    if (tap_.arrived) {
+        tap_.arrived(arrived);
+    }
     std::weak_ptr<int> alive = token_;
-    for (Inbound& in : arrived) {
+    for (RoomInbound& in : arrived) {
         // A listener may destroy the service or disconnect inside a callback.
         if (alive.expired() || in.session != session_ || state_ == State::Disconnected) {
             return;
@@ -338,12 +200,12 @@ void RoomClient::apply(const wire::ServerMessage& message) {
         [this]<class M>(const M& m) {
             if constexpr (std::is_same_v<M, wire::Welcome>) {
                 if (state_ == State::Connecting) {
-                    adoptClock(m.serverTime, link_->roundTripMs.load() / 1000.0);
+                    adoptClock(m.serverTime, roundTrip() / 1000.0);
                     state_ = State::ConnectedToMaster;
                     notify([](RealtimeListener& listener) { listener.connectedToMaster(); });
                 } else if (state_ == State::Rejoining || state_ == State::Joining) {
                     // Back after a broken link, or at the server a redirect led to.
-                    adoptClock(m.serverTime, link_->roundTripMs.load() / 1000.0);
+                    adoptClock(m.serverTime, roundTrip() / 1000.0);
                 }
             } else if constexpr (std::is_same_v<M, wire::Joined>) {
                 if (state_ == State::Joining) {
@@ -369,7 +231,7 @@ void RoomClient::apply(const wire::ServerMessage& message) {
                     state_ = State::ConnectedToMaster;
                     notify([&m](RealtimeListener& listener) { listener.rejoinFailed(m.message); });
                 } else if (state_ == State::Rejoining) {
-                    link_.reset();
+                    connection_->close();
                     endConnection();
                     applyDisconnect(lostCause_);
                 }
@@ -392,7 +254,7 @@ void RoomClient::apply(const wire::ServerMessage& message) {
                     applyEvent(m.code, m.content, m.senderActor);
                 }
             } else if constexpr (std::is_same_v<M, wire::Pong>) {
-                adoptClock(m.serverTime, enetlib::steadySeconds() - m.clientTime);
+                adoptClock(m.serverTime, steadyNow() - m.clientTime);
             } else if constexpr (std::is_same_v<M, wire::Refused>) {
                 eng::Log::warning("Realtime service: the room server refused a request: " + m.message);
             } else if constexpr (std::is_same_v<M, wire::Redirect>) {
@@ -406,7 +268,7 @@ void RoomClient::apply(const wire::ServerMessage& message) {
 
 void RoomClient::linkEnded(RealtimeDisconnectCause cause) {
     eng::Log::info(eng::cat("Realtime service: the link to ", linked_.host, ":", linked_.port, " ended"));
-    link_.reset();
+    connection_->close();
     if (tryRejoin(cause)) {
         return;
     }
@@ -420,7 +282,7 @@ bool RoomClient::tryRejoin(RealtimeDisconnectCause cause) {
     const bool brokenInRoom = state_ == State::InRoom && seat_ && seat_->graceSeconds > 0 &&
                               cause != RealtimeDisconnectCause::ServerDisconnect;
     if (brokenInRoom) {
-        rejoinUntil_ = enetlib::steadySeconds() + seat_->graceSeconds;
+        rejoinUntil_ = steadyNow() + seat_->graceSeconds;
         lostCause_ = cause;
         state_ = State::Rejoining;
         eng::Log::warning(eng::cat("Realtime service: the link broke; taking the seat back for up to ",
@@ -434,7 +296,7 @@ bool RoomClient::tryRejoin(RealtimeDisconnectCause cause) {
             return true;
         }
     }
-    if (state_ != State::Rejoining || enetlib::steadySeconds() >= rejoinUntil_) {
+    if (state_ != State::Rejoining || steadyNow() >= rejoinUntil_) {
         return false;
     }
     startLink(linked_); // the server that holds the room
@@ -468,9 +330,63 @@ void RoomClient::adoptClock(double serverTime, double roundTripSeconds) {
         return;
     }
     bestRoundTrip_ = roundTripSeconds;
-    clockOffset_ = serverTime + roundTripSeconds / 2 - enetlib::steadySeconds();
+    clockOffset_ = serverTime + roundTripSeconds / 2 - steadyNow();
 }
 
 int RoomClient::ping() const {
-    return link_ ? link_->roundTripMs.load() : 0;
+    return connection_->isOpen() ? roundTrip() : 0;
+}
+
+double RoomClient::steadyNow() const {
+    const double now = connection_->steadySeconds();
+    if (tap_.clock) {
+        tap_.clock(now);
+    }
+    return now;
+}
+
+int RoomClient::roundTrip() const {
+    const int milliseconds = connection_->roundTripMs();
+    if (tap_.roundTrip) {
+        tap_.roundTrip(milliseconds);
+    }
+    return milliseconds;
+}
+
+RoomClient::Snapshot RoomClient::snapshot() const {
+    return Snapshot{.state = state_,
+                    .gameVersion = gameVersion_,
+                    .nickname = nickname_,
+                    .properties = properties_,
+                    .room = room_,
+                    .seat = seat_,
+                    .linked = linked_,
+                    .linkOpen = connection_->isOpen(),
+                    .session = session_,
+                    .clockOffset = clockOffset_.load(),
+                    .bestRoundTrip = bestRoundTrip_,
+                    .lastServerTime = lastServerTime_,
+                    .rejoinUntil = rejoinUntil_,
+                    .lostCause = lostCause_};
+}
+
+void RoomClient::restore(const Snapshot& snapshot) {
+    connection_->close();
+    endConnection(); // what was queued for the client's own state goes with it
+    state_ = snapshot.state;
+    gameVersion_ = snapshot.gameVersion;
+    nickname_ = snapshot.nickname;
+    properties_ = snapshot.properties;
+    room_ = snapshot.room;
+    seat_ = snapshot.seat;
+    session_ = snapshot.session;
+    clockOffset_ = snapshot.clockOffset;
+    bestRoundTrip_ = snapshot.bestRoundTrip;
+    lastServerTime_ = snapshot.lastServerTime;
+    rejoinUntil_ = snapshot.rejoinUntil;
+    lostCause_ = snapshot.lostCause;
+    linked_ = snapshot.linked;
+    if (snapshot.linkOpen) {
+        openLink(snapshot.linked);
+    }
 }

@@ -1,40 +1,33 @@
 #pragma once
 
+#include "services/rooms/EnetRoomConnection.h"
 #include "services/rooms/RealtimeService.h"
+#include "services/rooms/RoomConnection.h"
 #include "services/rooms/RoomMessages.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-// The realtime service over the network: a client of brassfield-rooms over ENet. A thread of its
-// own keeps the connection alive (acknowledgements, pings, time-outs) whatever the frame rate; what
-// arrives is handed to the main loop through eng::ServiceQueue and applied there, so game code
-// sees the same order of state changes and callbacks as with the in-process service.
+// The realtime service over the network: a client of brassfield-rooms. Its connection keeps the
+// link alive on a thread of its own; what arrives is handed to the main loop through
+// eng::ServiceQueue and applied there, so game code sees the same order of state changes and
+// callbacks as with the in-process service.
 class RoomClient : public RealtimeService {
   public:
-    struct Address {
-        std::string host = "127.0.0.1";
-        std::uint16_t port = 5055;
-    };
-    // How long a connect may go unanswered, and a connection silent, before it counts as failed.
-    struct Timeouts {
-        int connectMs = 3000;
-        int minimumMs = 3000;
-        int maximumMs = 8000;
-    };
+    using Address = RoomAddress;
+    using Timeouts = EnetRoomConnection::Timeouts;
 
     // "HOST:PORT" (HOST may be empty for 127.0.0.1); none, with the reason in error, when malformed.
     static std::optional<Address> parseAddress(const std::string& text, std::string& error);
 
     RoomClient(SceneLoader sceneLoader, Address address, Timeouts timeouts);
     RoomClient(SceneLoader sceneLoader, Address address);
+    RoomClient(SceneLoader sceneLoader, Address address, std::unique_ptr<RoomConnection> connection);
     ~RoomClient() override;
 
     // Runs on the main thread before each connect; the game uses it to start its own room server
@@ -54,17 +47,45 @@ class RoomClient : public RealtimeService {
     int ping() const override;
     void disconnect() override;
 
+    // Hears, on the main loop and in order, everything the client takes from its connection: each
+    // drained batch of what arrived, and each reading of the clock and of the round trip.
+    struct Tap {
+        std::function<void(const std::vector<RoomInbound>&)> arrived;
+        std::function<void(double steadySeconds)> clock;
+        std::function<void(int roundTripMs)> roundTrip;
+    };
+    void setTap(Tap tap) { tap_ = std::move(tap); }
+
+    // Everything the client's further behaviour depends on besides its connection.
+    struct Snapshot {
+        State state = State::Disconnected;
+        std::string gameVersion;
+        std::string nickname;
+        RealtimeTable properties;
+        std::optional<RealtimeRoom> room;
+        std::optional<SeatTicket> seat;
+        Address linked;
+        bool linkOpen = false;
+        int session = 0;
+        double clockOffset = 0;
+        double bestRoundTrip = 0;
+        double lastServerTime = 0;
+        double rejoinUntil = 0;
+        RealtimeDisconnectCause lostCause = RealtimeDisconnectCause::ConnectionLost;
+
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() const;
+    // Takes the snapshot's state in place of its own, reopening the link it had (nothing is sent):
+    // a recorded match goes on from there.
+    void restore(const Snapshot& snapshot);
+
   private:
     void openRoom(int maxPlayers) override;
-    class Link; // the network thread's side
-    struct Inbound {
-        int session = 0;
-        std::optional<wire::ServerMessage> message; // none: the link ended
-        RealtimeDisconnectCause cause = RealtimeDisconnectCause::ConnectionLost;
-    };
 
     // A new link to a server, which starts with the hello.
     void startLink(const Address& address);
+    void openLink(const Address& address);
     void send(const wire::ClientMessage& message, const char* operation);
     // After a broken link in a room: another attempt at the seat while the grace lasts; false when
     // it has run out (or there is no seat to go back to).
@@ -75,11 +96,15 @@ class RoomClient : public RealtimeService {
     // Servers sharing matchmaking: the seat is on another server, which this client moves to.
     void follow(const wire::Redirect& redirect);
     void adoptClock(double serverTime, double roundTripSeconds);
+    // The connection's clock and round trip, as the tap hears them.
+    double steadyNow() const;
+    int roundTrip() const;
 
     Address address_;
     Address linked_; // the server of the current link: address_, or where a redirect led
-    Timeouts timeouts_;
+    std::unique_ptr<RoomConnection> connection_;
     std::function<void()> beforeConnect_;
+    Tap tap_;
     int session_ = 0; // counts connects; what an older link sends is dropped
     // The service clock: local steady seconds plus this offset, never going back.
     std::atomic<double> clockOffset_{0};
@@ -87,14 +112,13 @@ class RoomClient : public RealtimeService {
     mutable double lastServerTime_ = 0;
 
     std::mutex inboxMutex_;
-    std::vector<Inbound> inbox_;
+    std::vector<RoomInbound> inbox_;
     bool drainPosted_ = false;
 
     std::string gameVersion_;
     double rejoinUntil_ = 0; // steady seconds; while Rejoining
     RealtimeDisconnectCause lostCause_ = RealtimeDisconnectCause::ConnectionLost;
 
-    std::unique_ptr<Link> link_;
-    // Held weakly by what the network thread posts, so a post that outlives the client does nothing.
+    // Held weakly by what the connection's thread posts, so a post that outlives the client does nothing.
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "services/rooms/RoomConnection.h"
+#include "services/rooms/RoomRecord.h"
+
+#include <cstddef>
+#include <vector>
+
+// The room connection of a replay: nothing is sent and nothing is opened; what the recording says
+// arrived reaches the client on the frame it arrived, and each reading of the clock and of the
+// round trip gives what it gave then.
+class RecordedRoomConnection : public RoomConnection {
+  public:
+    void open(const RoomAddress& address, int session, Report report) override;
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+    void send(std::vector<std::uint8_t> packet, RealtimeDelivery delivery) override;
+    double steadySeconds() override;
+    int roundTripMs() override;
+
+    // A frame's share begins: its readings take the place of what is left of the last frame's, and
+    // what arrived in it is reported as the network would have.
+    void play(const roomrecord::Frame& frame);
+    // Readings the client asked for past those recorded: the replay went another way.
+    long long unrecordedReadings() const { return unrecorded_; }
+
+  private:
+    Report report_;
+    bool open_ = false;
+    std::vector<double> clock_;
+    std::vector<int> roundTrips_;
+    std::size_t nextClock_ = 0, nextRoundTrip_ = 0;
+    double lastClock_ = 0;
+    int lastRoundTrip_ = 0;
+    long long unrecorded_ = 0;
+};
