@@ -14,20 +14,20 @@ std::unique_ptr<OnlineService> OnlineService::create(const std::string& rooms, c
         error = (rooms.empty() ? "--local-rooms: " : "--rooms: ") + error;
         return nullptr;
     }
-    auto service = withClient(*address, std::make_unique<EnetRoomConnection>(EnetRoomConnection::Timeouts{}));
+    auto service = withClient(*address, std::make_unique<EnetRoomUplink>(EnetRoomUplink::Timeouts{}));
     if (rooms.empty()) {
         service->client_->setBeforeConnect([raw = service.get()] { raw->startLocalServer(); });
     }
     return service;
 }
 
-std::unique_ptr<OnlineService> OnlineService::offline(std::unique_ptr<RoomConnection> connection) {
+std::unique_ptr<OnlineService> OnlineService::offline(std::unique_ptr<RoomUplink> connection) {
     std::string unused;
     return withClient(*RoomClient::parseAddress(kDefaultAddress, unused), std::move(connection));
 }
 
 std::unique_ptr<OnlineService> OnlineService::withClient(const RoomAddress& address,
-                                                         std::unique_ptr<RoomConnection> connection) {
+                                                         std::unique_ptr<RoomUplink> connection) {
     std::unique_ptr<OnlineService> service(new OnlineService());
     service->client_ =
         std::make_unique<RoomClient>([](const std::string& scene) { eng::SceneManager::loadScene(scene); },

@@ -4,7 +4,7 @@
 #include <string>
 
 class RoomClient;
-class RoomConnection;
+class RoomUplink;
 struct RoomAddress;
 class EmbeddedRoomServer;
 
@@ -21,7 +21,7 @@ class OnlineService {
     static std::unique_ptr<OnlineService> create(const std::string& rooms, const std::string& localRooms,
                                                  std::string& error);
     // Sets a service that reaches no server: a replay's, whose connection plays the recording.
-    static std::unique_ptr<OnlineService> offline(std::unique_ptr<RoomConnection> connection);
+    static std::unique_ptr<OnlineService> offline(std::unique_ptr<RoomUplink> connection);
     ~OnlineService();
 
     RoomClient& client() { return *client_; }
@@ -29,7 +29,7 @@ class OnlineService {
   private:
     OnlineService() = default;
     static std::unique_ptr<OnlineService> withClient(const RoomAddress& address,
-                                                     std::unique_ptr<RoomConnection> connection);
+                                                     std::unique_ptr<RoomUplink> connection);
     void startLocalServer();
 
     std::unique_ptr<RoomClient> client_;

@@ -6,7 +6,7 @@
 #include "engine/replay/RecordingFile.h"
 #include "game/online/OnlineService.h"
 #include "game/replay/ReplayCheck.h"
-#include "services/rooms/RecordedRoomConnection.h"
+#include "services/rooms/RecordedRoomUplink.h"
 
 #include <iostream>
 
@@ -71,9 +71,9 @@ std::optional<ReplayRun::RoomShare> ReplayRun::readRoomShare(const eng::Recordin
 }
 
 std::unique_ptr<OnlineService> ReplayRun::onlineService() {
-    auto connection = std::make_unique<RecordedRoomConnection>();
-    connection_ = connection.get();
-    return OnlineService::offline(std::move(connection));
+    auto uplink = std::make_unique<RecordedRoomUplink>();
+    uplink_ = uplink.get();
+    return OnlineService::offline(std::move(uplink));
 }
 
 void ReplayRun::begin(eng::Engine& engine, RoomClient& room) {
@@ -81,11 +81,11 @@ void ReplayRun::begin(eng::Engine& engine, RoomClient& room) {
     if (room_.start) {
         room.restore(*room_.start);
     }
-    connection_->play(room_.beforeFirstFrame);
+    uplink_->play(room_.beforeFirstFrame);
     player_.setFrameHook([this](std::size_t recordedFrame) {
         static const roomrecord::Frame kNothing;
         auto found = room_.frames.find(recordedFrame);
-        connection_->play(found == room_.frames.end() ? kNothing : found->second);
+        uplink_->play(found == room_.frames.end() ? kNothing : found->second);
     });
 }
 
@@ -93,7 +93,7 @@ int ReplayRun::playHeadless(eng::Engine& engine) {
     while (!player_.finished() && !engine.quitRequested()) {
         player_.playFrame(engine);
     }
-    if (long long extra = connection_->unrecordedReadings(); extra > 0) {
+    if (long long extra = uplink_->unrecordedReadings(); extra > 0) {
         eng::Log::warning(eng::cat("The replay read the room connection's clock or round trip ", extra,
                                    " time(s) more than the recording holds"));
     }

@@ -11,7 +11,7 @@
 #include <optional>
 
 class OnlineService;
-class RecordedRoomConnection;
+class RecordedRoomUplink;
 
 // A run of the game that plays a recording: the player and the throw-away copy of the recorded
 // preferences it plays against, open as the preference store while the run lives, and the room
@@ -49,5 +49,5 @@ class ReplayRun {
     eng::ReplayPlayer player_;
     std::unique_ptr<eng::ThrowawayProfile> profile_;
     RoomShare room_;
-    RecordedRoomConnection* connection_ = nullptr; // owned by the room client
+    RecordedRoomUplink* uplink_ = nullptr; // owned by the room client
 };

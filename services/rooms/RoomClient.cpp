@@ -28,19 +28,17 @@ std::optional<RoomClient::Address> RoomClient::parseAddress(const std::string& t
     return address;
 }
 
-RoomClient::RoomClient(SceneLoader sceneLoader, Address address, std::unique_ptr<RoomConnection> connection)
-    : RealtimeService(std::move(sceneLoader)), address_(std::move(address)),
-      connection_(std::move(connection)) {}
+RoomClient::RoomClient(SceneLoader sceneLoader, Address address, std::unique_ptr<RoomUplink> uplink)
+    : RealtimeService(std::move(sceneLoader)), address_(std::move(address)), uplink_(std::move(uplink)) {}
 
 RoomClient::RoomClient(SceneLoader sceneLoader, Address address, Timeouts timeouts)
-    : RoomClient(std::move(sceneLoader), std::move(address), std::make_unique<EnetRoomConnection>(timeouts)) {
-}
+    : RoomClient(std::move(sceneLoader), std::move(address), std::make_unique<EnetRoomUplink>(timeouts)) {}
 
 RoomClient::RoomClient(SceneLoader sceneLoader, Address address)
     : RoomClient(std::move(sceneLoader), std::move(address), Timeouts{}) {}
 
 RoomClient::~RoomClient() {
-    connection_->close();
+    uplink_->close();
 }
 
 void RoomClient::connectUsingSettings(const std::string& gameVersion) {
@@ -66,7 +64,7 @@ void RoomClient::startLink(const Address& address) {
 void RoomClient::openLink(const Address& address) {
     linked_ = address;
     std::weak_ptr<int> alive = token_;
-    connection_->open(address, session_, [this, alive](RoomInbound in) {
+    uplink_->open(address, session_, [this, alive](RoomInbound in) {
         std::lock_guard lock(inboxMutex_);
         inbox_.push_back(std::move(in));
         if (!drainPosted_) {
@@ -154,7 +152,7 @@ void RoomClient::disconnect() {
         eng::Log::warning("Realtime service: disconnect ignored: not connected");
         return;
     }
-    connection_->close();
+    uplink_->close();
     endConnection();
     deliver([this] { applyDisconnect(RealtimeDisconnectCause::DisconnectByClient); }, true);
 }
@@ -168,7 +166,7 @@ void RoomClient::send(const wire::ClientMessage& message, const char* operation)
     if (const auto* event = std::get_if<wire::RaiseEvent>(&message)) {
         delivery = event->delivery;
     }
-    connection_->send(wire::encode(message), delivery);
+    uplink_->send(wire::encode(message), delivery);
 }
 
 void RoomClient::receiveAll() {
@@ -231,7 +229,7 @@ void RoomClient::apply(const wire::ServerMessage& message) {
                     state_ = State::ConnectedToMaster;
                     notify([&m](RealtimeListener& listener) { listener.rejoinFailed(m.message); });
                 } else if (state_ == State::Rejoining) {
-                    connection_->close();
+                    uplink_->close();
                     endConnection();
                     applyDisconnect(lostCause_);
                 }
@@ -268,7 +266,7 @@ void RoomClient::apply(const wire::ServerMessage& message) {
 
 void RoomClient::linkEnded(RealtimeDisconnectCause cause) {
     eng::Log::info(eng::cat("Realtime service: the link to ", linked_.host, ":", linked_.port, " ended"));
-    connection_->close();
+    uplink_->close();
     if (tryRejoin(cause)) {
         return;
     }
@@ -334,11 +332,11 @@ void RoomClient::adoptClock(double serverTime, double roundTripSeconds) {
 }
 
 int RoomClient::ping() const {
-    return connection_->isOpen() ? roundTrip() : 0;
+    return uplink_->isOpen() ? roundTrip() : 0;
 }
 
 double RoomClient::steadyNow() const {
-    const double now = connection_->steadySeconds();
+    const double now = uplink_->steadySeconds();
     if (tap_.clock) {
         tap_.clock(now);
     }
@@ -346,7 +344,7 @@ double RoomClient::steadyNow() const {
 }
 
 int RoomClient::roundTrip() const {
-    const int milliseconds = connection_->roundTripMs();
+    const int milliseconds = uplink_->roundTripMs();
     if (tap_.roundTrip) {
         tap_.roundTrip(milliseconds);
     }
@@ -361,7 +359,7 @@ RoomClient::Snapshot RoomClient::snapshot() const {
                     .room = room_,
                     .seat = seat_,
                     .linked = linked_,
-                    .linkOpen = connection_->isOpen(),
+                    .linkOpen = uplink_->isOpen(),
                     .session = session_,
                     .clockOffset = clockOffset_.load(),
                     .bestRoundTrip = bestRoundTrip_,
@@ -371,7 +369,7 @@ RoomClient::Snapshot RoomClient::snapshot() const {
 }
 
 void RoomClient::restore(const Snapshot& snapshot) {
-    connection_->close();
+    uplink_->close();
     endConnection(); // what was queued for the client's own state goes with it
     state_ = snapshot.state;
     gameVersion_ = snapshot.gameVersion;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "services/rooms/EnetRoomConnection.h"
+#include "services/rooms/EnetRoomUplink.h"
 #include "services/rooms/RealtimeService.h"
-#include "services/rooms/RoomConnection.h"
 #include "services/rooms/RoomMessages.h"
+#include "services/rooms/RoomUplink.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,14 +20,14 @@
 class RoomClient : public RealtimeService {
   public:
     using Address = RoomAddress;
-    using Timeouts = EnetRoomConnection::Timeouts;
+    using Timeouts = EnetRoomUplink::Timeouts;
 
     // "HOST:PORT" (HOST may be empty for 127.0.0.1); none, with the reason in error, when malformed.
     static std::optional<Address> parseAddress(const std::string& text, std::string& error);
 
     RoomClient(SceneLoader sceneLoader, Address address, Timeouts timeouts);
     RoomClient(SceneLoader sceneLoader, Address address);
-    RoomClient(SceneLoader sceneLoader, Address address, std::unique_ptr<RoomConnection> connection);
+    RoomClient(SceneLoader sceneLoader, Address address, std::unique_ptr<RoomUplink> uplink);
     ~RoomClient() override;
 
     // Runs on the main thread before each connect; the game uses it to start its own room server
@@ -72,8 +72,6 @@ class RoomClient : public RealtimeService {
         double lastServerTime = 0;
         double rejoinUntil = 0;
         RealtimeDisconnectCause lostCause = RealtimeDisconnectCause::ConnectionLost;
-
-        bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() const;
     // Takes the snapshot's state in place of its own, reopening the link it had (nothing is sent):
@@ -102,7 +100,7 @@ class RoomClient : public RealtimeService {
 
     Address address_;
     Address linked_; // the server of the current link: address_, or where a redirect led
-    std::unique_ptr<RoomConnection> connection_;
+    std::unique_ptr<RoomUplink> uplink_;
     std::function<void()> beforeConnect_;
     Tap tap_;
     int session_ = 0; // counts connects; what an older link sends is dropped

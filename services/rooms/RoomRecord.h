@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/rooms/RoomClient.h"
-#include "services/rooms/RoomConnection.h"
+#include "services/rooms/RoomUplink.h"
 
 #include <optional>
 #include <string>

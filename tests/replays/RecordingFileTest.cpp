@@ -34,6 +34,11 @@ eng::Recording sample() {
                                   {InputEvent::Type::KeyDown, 0, {}, eng::Key::P},
                                   {InputEvent::Type::KeyUp, 0, {}, eng::Key::Right}},
                         .screen = eng::ScreenSize{800, 600}});
+    r.services = {{"room", {{"state", "InRoom"}, {"clock", {1270.898443644}}}}};
+    eng::RecordedFrame heard;
+    heard.seconds = 1.0f / 30;
+    heard.services = {{"room", {{"arrived", {{2, "b50307"}}}, {"ping", {3, 4}}}}};
+    r.frames.push_back(heard);
     r.finalState = {{"scene", "Game-c#"}, {"match", {{"gameTimer", 0.0}}}};
     return r;
 }
@@ -80,7 +85,9 @@ TEST(RecordingFileTest, KeepsEveryValueExactly) {
         EXPECT_TRUE(sameEvent(events[i], original.frames[1].input[i])) << "event " << i;
     }
     EXPECT_EQ(read->frames[1].screen, original.frames[1].screen);
-    EXPECT_EQ(read->frameCount(), 46);
+    EXPECT_EQ(read->services, original.services);
+    EXPECT_EQ(read->frames[2].services, original.frames[2].services);
+    EXPECT_EQ(read->frameCount(), 47);
     EXPECT_EQ(read->finalState, original.finalState);
 }
 
@@ -91,6 +98,11 @@ TEST(RecordingFileTest, RefusesDamagedForeignAndNewerFilesByName) {
     const std::string body = bodyOf(good);
     std::string withBadFrame = body;
     withBadFrame.insert(withBadFrame.find('\n') + 1, "{\"dt\":-1}\n");
+    std::string repeatedWithServices = body;
+    repeatedWithServices.insert(repeatedWithServices.find('\n') + 1,
+                                "{\"dt\":0.1,\"repeat\":2,\"services\":{\"room\":{}}}\n");
+    std::string servicesNotAnObject = body;
+    servicesNotAnObject.insert(servicesNotAnObject.find('\n') + 1, "{\"dt\":0.1,\"services\":[1]}\n");
     std::string deep = body;
     deep.insert(deep.find('\n') + 1,
                 "{\"dt\":0.1,\"input\":" + std::string(40, '[') + std::string(40, ']') + "}\n");
@@ -105,10 +117,15 @@ TEST(RecordingFileTest, RefusesDamagedForeignAndNewerFilesByName) {
         {"cut in the header", good.substr(0, 25), "its header is damaged"},
         {"bytes added", good + "more", "bytes more than its header states"},
         {"a byte changed", tampered, "its checksum does not match"},
-        {"newer format", signedFile(body, 2), "made by a newer version of the game (replay format 2"},
+        {"newer format", signedFile(body, eng::RecordingFile::kFormat + 1),
+         "made by a newer version of the game (replay format 3; this version reads format 2 and older)"},
         {"format zero", signedFile(body, 0), "its header is damaged"},
         {"bad frame, signed", signedFile(withBadFrame), "line 3: a frame's time out of range"},
         {"too deep, signed", signedFile(deep), "line 3: nested too deeply"},
+        {"services on a run, signed", signedFile(repeatedWithServices),
+         "line 3: a repeated frame carries no services"},
+        {"services not an object, signed", signedFile(servicesNotAnObject),
+         "line 3: \"services\" must be an object"},
         {"no end line, signed", signedFile(body.substr(0, body.rfind("{\"end\""))), "it has no end line"},
         {"not JSON, signed", signedFile("{\"start\":\n"), "line 2: not a JSON line"},
         {"end counts other frames, signed",
@@ -119,6 +136,22 @@ TEST(RecordingFileTest, RefusesDamagedForeignAndNewerFilesByName) {
         std::string error;
         EXPECT_FALSE(eng::RecordingFile::decode(c.bytes, error)) << c.name;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// Format 1 had no services: its files still play, and what such a file held under that name was
+// never read, so it is not read now either.
+TEST(RecordingFileTest, AFormatOneFileStillReadsWithoutServices) {
+    const eng::Recording original = sample();
+    std::string error;
+    auto read =
+        eng::RecordingFile::decode(signedFile(bodyOf(eng::RecordingFile::encode(original)), 1), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->frameCount(), original.frameCount());
+    EXPECT_EQ(read->prefs, original.prefs);
+    EXPECT_TRUE(read->services.empty());
+    for (const auto& frame : read->frames) {
+        EXPECT_TRUE(frame.services.empty());
     }
 }
 

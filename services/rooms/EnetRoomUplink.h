@@ -1,12 +1,12 @@
 #pragma once
 
-#include "services/rooms/RoomConnection.h"
+#include "services/rooms/RoomUplink.h"
 
 #include <memory>
 
 // Links to brassfield-rooms over ENet, each on a thread of its own that keeps the connection alive
 // (acknowledgements, pings, time-outs) whatever the frame rate.
-class EnetRoomConnection : public RoomConnection {
+class EnetRoomUplink : public RoomUplink {
   public:
     // How long a connect may go unanswered, and a connection silent, before it counts as failed.
     struct Timeouts {
@@ -15,8 +15,8 @@ class EnetRoomConnection : public RoomConnection {
         int maximumMs = 8000;
     };
 
-    explicit EnetRoomConnection(Timeouts timeouts);
-    ~EnetRoomConnection() override;
+    explicit EnetRoomUplink(Timeouts timeouts);
+    ~EnetRoomUplink() override;
 
     void open(const RoomAddress& address, int session, Report report) override;
     void close() override;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/rooms/RoomConnection.h"
 #include "services/rooms/RoomRecord.h"
+#include "services/rooms/RoomUplink.h"
 
 #include <cstddef>
 #include <vector>
@@ -9,7 +9,7 @@
 // The room connection of a replay: nothing is sent and nothing is opened; what the recording says
 // arrived reaches the client on the frame it arrived, and each reading of the clock and of the
 // round trip gives what it gave then.
-class RecordedRoomConnection : public RoomConnection {
+class RecordedRoomUplink : public RoomUplink {
   public:
     void open(const RoomAddress& address, int session, Report report) override;
     void close() override { open_ = false; }

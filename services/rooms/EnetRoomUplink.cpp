@@ -1,4 +1,4 @@
-#include "services/rooms/EnetRoomConnection.h"
+#include "services/rooms/EnetRoomUplink.h"
 
 #include "engine/core/Log.h"
 #include "services/rooms/EnetLibrary.h"
@@ -31,9 +31,9 @@ RealtimeDisconnectCause causeOf(bool wasConnected, enet_uint32 data) {
 
 // The network side of one connection: an ENet client host on its own thread. The main thread only
 // hands it packets; everything ENet is touched here.
-class EnetRoomConnection::Link {
+class EnetRoomUplink::Link {
   public:
-    using Report = RoomConnection::Report;
+    using Report = RoomUplink::Report;
 
     Link(RoomAddress address, Timeouts timeouts, int session, Report report)
         : address_(std::move(address)), timeouts_(timeouts), session_(session), report_(std::move(report)),
@@ -156,31 +156,31 @@ class EnetRoomConnection::Link {
     std::thread thread_; // last, so it starts once everything above exists
 };
 
-EnetRoomConnection::EnetRoomConnection(Timeouts timeouts) : timeouts_(timeouts) {}
+EnetRoomUplink::EnetRoomUplink(Timeouts timeouts) : timeouts_(timeouts) {}
 
-EnetRoomConnection::~EnetRoomConnection() {
+EnetRoomUplink::~EnetRoomUplink() {
     link_.reset();
 }
 
-void EnetRoomConnection::open(const RoomAddress& address, int session, Report report) {
+void EnetRoomUplink::open(const RoomAddress& address, int session, Report report) {
     link_.reset();
     link_ = std::make_unique<Link>(address, timeouts_, session, std::move(report));
 }
 
-void EnetRoomConnection::close() {
+void EnetRoomUplink::close() {
     link_.reset();
 }
 
-void EnetRoomConnection::send(std::vector<std::uint8_t> packet, RealtimeDelivery delivery) {
+void EnetRoomUplink::send(std::vector<std::uint8_t> packet, RealtimeDelivery delivery) {
     if (link_) {
         link_->send(std::move(packet), delivery);
     }
 }
 
-double EnetRoomConnection::steadySeconds() {
+double EnetRoomUplink::steadySeconds() {
     return enetlib::steadySeconds();
 }
 
-int EnetRoomConnection::roundTripMs() {
+int EnetRoomUplink::roundTripMs() {
     return link_ ? link_->roundTripMs.load() : 0;
 }

@@ -1,13 +1,13 @@
-#include "services/rooms/RecordedRoomConnection.h"
+#include "services/rooms/RecordedRoomUplink.h"
 
-void RecordedRoomConnection::open(const RoomAddress&, int, Report report) {
+void RecordedRoomUplink::open(const RoomAddress&, int, Report report) {
     report_ = std::move(report);
     open_ = true;
 }
 
-void RecordedRoomConnection::send(std::vector<std::uint8_t>, RealtimeDelivery) {}
+void RecordedRoomUplink::send(std::vector<std::uint8_t>, RealtimeDelivery) {}
 
-double RecordedRoomConnection::steadySeconds() {
+double RecordedRoomUplink::steadySeconds() {
     if (nextClock_ < clock_.size()) {
         lastClock_ = clock_[nextClock_++];
     } else {
@@ -16,7 +16,7 @@ double RecordedRoomConnection::steadySeconds() {
     return lastClock_;
 }
 
-int RecordedRoomConnection::roundTripMs() {
+int RecordedRoomUplink::roundTripMs() {
     if (nextRoundTrip_ < roundTrips_.size()) {
         lastRoundTrip_ = roundTrips_[nextRoundTrip_++];
     } else {
@@ -25,7 +25,7 @@ int RecordedRoomConnection::roundTripMs() {
     return lastRoundTrip_;
 }
 
-void RecordedRoomConnection::play(const roomrecord::Frame& frame) {
+void RecordedRoomUplink::play(const roomrecord::Frame& frame) {
     clock_ = frame.clock;
     roundTrips_ = frame.roundTrips;
     nextClock_ = nextRoundTrip_ = 0;

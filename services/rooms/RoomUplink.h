@@ -25,11 +25,11 @@ struct RoomInbound {
 // The way a room client reaches its server: links over the network, or a recording played back.
 // The client reads the clock and the round trip only through it, so a recording of what it
 // answered repeats the client's every decision.
-class RoomConnection {
+class RoomUplink {
   public:
     using Report = std::function<void(RoomInbound)>;
 
-    virtual ~RoomConnection() = default;
+    virtual ~RoomUplink() = default;
 
     // A new link, in place of any open one; what arrives on it is reported from any thread.
     virtual void open(const RoomAddress& address, int session, Report report) = 0;
