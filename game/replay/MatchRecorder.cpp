@@ -17,9 +17,6 @@ namespace {
 // or takes the player's seat, and replays are made to be shared.
 constexpr std::array<std::string_view, 2> kKeptOut{prefkeys::unique_identifier, prefkeys::OpenMatchSecret};
 
-// The room client's share of a recording, at the start and in each frame.
-constexpr const char* kRoom = "room";
-
 bool keptOut(const std::string& key) {
     return std::find(kKeptOut.begin(), kKeptOut.end(), key) != kKeptOut.end();
 }
@@ -34,7 +31,7 @@ MatchRecorder::MatchRecorder(eng::Engine& engine, const std::filesystem::path& d
     engine_.setFrameObserver(
         [this](float seconds, std::span<const eng::InputEvent> events) { frame(seconds, events); });
     if (room_) {
-        auto note = [this](auto write) { recorder_.note(kRoom, write); };
+        auto note = [this](auto write) { recorder_.note(roomrecord::kService, write); };
         room_->setTap(RoomClient::Tap{
             .arrived =
                 [note](const std::vector<RoomInbound>& arrived) {
@@ -93,7 +90,7 @@ void MatchRecorder::sceneBuilding(const std::string& name) {
     if (isMatchScene(name)) {
         recorder_.begin(engine_, BRASSFIELD_VERSION, name, seed_, recordedPrefs());
         if (room_ && room_->hasSession()) {
-            recorder_.note(kRoom, [this](nlohmann::json& record) {
+            recorder_.note(roomrecord::kService, [this](nlohmann::json& record) {
                 roomrecord::encodeSnapshot(room_->snapshot(), record);
             });
         }

@@ -10,18 +10,10 @@
 
 #include <iostream>
 
-namespace {
-
-constexpr const char* kRoom = "room";
-// The start is the line after the header, each recorded frame a line after it.
-constexpr std::size_t kStartLine = 2;
-
-} // namespace
-
 std::unique_ptr<ReplayRun> ReplayRun::open(const std::filesystem::path& file, int& exitCode) {
     std::string error;
     auto recording = eng::RecordingFile::read(file, error);
-    auto room = recording ? readRoomShare(*recording, error) : std::nullopt;
+    auto room = recording ? roomrecord::shareOf(*recording, error) : std::nullopt;
     if (!room) {
         std::cerr << "brassfield: cannot play the replay " << (recording ? file.string() + ": " : "") << error
                   << "\n";
@@ -40,34 +32,6 @@ std::unique_ptr<ReplayRun> ReplayRun::open(const std::filesystem::path& file, in
     }
     return std::unique_ptr<ReplayRun>(
         new ReplayRun(eng::ReplayPlayer(std::move(*recording)), std::move(profile), std::move(*room)));
-}
-
-std::optional<ReplayRun::RoomShare> ReplayRun::readRoomShare(const eng::Recording& recording,
-                                                             std::string& error) {
-    RoomShare share;
-    auto fail = [&](std::size_t line, const std::string& why) {
-        error = eng::cat("line ", line, ": ", why);
-        return std::nullopt;
-    };
-    if (auto start = recording.services.find(kRoom); start != recording.services.end()) {
-        share.start = roomrecord::decodeSnapshot(*start, error);
-        auto before = share.start ? roomrecord::decodeFrame(*start, error) : std::nullopt;
-        if (!before) {
-            return fail(kStartLine, error);
-        }
-        share.beforeFirstFrame = std::move(*before);
-    }
-    for (std::size_t i = 0; i < recording.frames.size(); ++i) {
-        const auto& services = recording.frames[i].services;
-        if (auto record = services.find(kRoom); record != services.end()) {
-            auto frame = roomrecord::decodeFrame(*record, error);
-            if (!frame) {
-                return fail(kStartLine + 1 + i, error);
-            }
-            share.frames.emplace(i, std::move(*frame));
-        }
-    }
-    return share;
 }
 
 std::unique_ptr<OnlineService> ReplayRun::onlineService() {

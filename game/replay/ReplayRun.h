@@ -6,7 +6,6 @@
 #include "services/rooms/RoomRecord.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -35,19 +34,12 @@ class ReplayRun {
     int playHeadless(eng::Engine& engine);
 
   private:
-    // The room client's share of a recording, checked when the file is read.
-    struct RoomShare {
-        std::optional<RoomClient::Snapshot> start;
-        roomrecord::Frame beforeFirstFrame;
-        std::map<std::size_t, roomrecord::Frame> frames; // by recorded frame
-    };
-    static std::optional<RoomShare> readRoomShare(const eng::Recording& recording, std::string& error);
-
-    ReplayRun(eng::ReplayPlayer player, std::unique_ptr<eng::ThrowawayProfile> profile, RoomShare room)
+    ReplayRun(eng::ReplayPlayer player, std::unique_ptr<eng::ThrowawayProfile> profile,
+              roomrecord::Share room)
         : player_(std::move(player)), profile_(std::move(profile)), room_(std::move(room)) {}
 
     eng::ReplayPlayer player_;
     std::unique_ptr<eng::ThrowawayProfile> profile_;
-    RoomShare room_;
+    roomrecord::Share room_;
     RecordedRoomUplink* uplink_ = nullptr; // owned by the room client
 };

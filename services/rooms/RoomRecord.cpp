@@ -239,4 +239,33 @@ std::optional<Frame> decodeFrame(const json& record, std::string& error) {
     }
 }
 
+std::optional<Share> shareOf(const eng::Recording& recording, std::string& error) {
+    // The start is the line after the header, each recorded frame a line after it.
+    constexpr std::size_t kStartLine = 2;
+    auto fail = [&](std::size_t line, const std::string& why) {
+        error = eng::cat("line ", line, ": ", why);
+        return std::nullopt;
+    };
+    Share share;
+    if (auto start = recording.services.find(kService); start != recording.services.end()) {
+        share.start = decodeSnapshot(*start, error);
+        auto before = share.start ? decodeFrame(*start, error) : std::nullopt;
+        if (!before) {
+            return fail(kStartLine, error);
+        }
+        share.beforeFirstFrame = std::move(*before);
+    }
+    for (std::size_t i = 0; i < recording.frames.size(); ++i) {
+        const auto& services = recording.frames[i].services;
+        if (auto record = services.find(kService); record != services.end()) {
+            auto frame = decodeFrame(*record, error);
+            if (!frame) {
+                return fail(kStartLine + 1 + i, error);
+            }
+            share.frames.emplace(i, std::move(*frame));
+        }
+    }
+    return share;
+}
+
 } // namespace roomrecord

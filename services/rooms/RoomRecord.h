@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/replay/Recording.h"
 #include "services/rooms/RoomClient.h"
 #include "services/rooms/RoomUplink.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,5 +35,15 @@ void addClock(nlohmann::json& record, double steadySeconds);
 void addRoundTrip(nlohmann::json& record, int roundTripMs);
 void addArrived(nlohmann::json& record, const std::vector<RoomInbound>& arrived);
 std::optional<Frame> decodeFrame(const nlohmann::json& record, std::string& error);
+
+// The client's whole share of a recording, under the service name "room".
+inline constexpr const char* kService = "room";
+struct Share {
+    std::optional<RoomClient::Snapshot> start; // none: the client had no session when it began
+    Frame beforeFirstFrame;
+    std::map<std::size_t, Frame> frames; // by recorded frame
+};
+// None, with the line that does not read and why in error.
+std::optional<Share> shareOf(const eng::Recording& recording, std::string& error);
 
 } // namespace roomrecord
