@@ -8,27 +8,16 @@ void RecordedRoomUplink::open(const RoomAddress&, int, Report report) {
 void RecordedRoomUplink::send(std::vector<std::uint8_t>, RealtimeDelivery) {}
 
 double RecordedRoomUplink::steadySeconds() {
-    if (nextClock_ < clock_.size()) {
-        lastClock_ = clock_[nextClock_++];
-    } else {
-        ++unrecorded_;
-    }
-    return lastClock_;
+    return clock_.take(unrecorded_);
 }
 
 int RecordedRoomUplink::roundTripMs() {
-    if (nextRoundTrip_ < roundTrips_.size()) {
-        lastRoundTrip_ = roundTrips_[nextRoundTrip_++];
-    } else {
-        ++unrecorded_;
-    }
-    return lastRoundTrip_;
+    return roundTrips_.take(unrecorded_);
 }
 
 void RecordedRoomUplink::play(const roomrecord::Frame& frame) {
-    clock_ = frame.clock;
-    roundTrips_ = frame.roundTrips;
-    nextClock_ = nextRoundTrip_ = 0;
+    clock_.replace(frame.clock);
+    roundTrips_.replace(frame.roundTrips);
     // Reported to the last link's client, as a closed link's late packets were live: the client
     // itself drops what belongs to an older link.
     if (report_) {

@@ -25,12 +25,29 @@ class RecordedRoomUplink : public RoomUplink {
     long long unrecordedReadings() const { return unrecorded_; }
 
   private:
+    // One frame's readings of a value, handed out in order; past them, the last one again.
+    template <class T> struct Readings {
+        std::vector<T> values;
+        std::size_t next = 0;
+        T last{};
+
+        T take(long long& unrecorded) {
+            if (next < values.size()) {
+                last = values[next++];
+            } else {
+                ++unrecorded;
+            }
+            return last;
+        }
+        void replace(const std::vector<T>& recorded) {
+            values = recorded;
+            next = 0;
+        }
+    };
+
     Report report_;
     bool open_ = false;
-    std::vector<double> clock_;
-    std::vector<int> roundTrips_;
-    std::size_t nextClock_ = 0, nextRoundTrip_ = 0;
-    double lastClock_ = 0;
-    int lastRoundTrip_ = 0;
+    Readings<double> clock_;
+    Readings<int> roundTrips_;
     long long unrecorded_ = 0;
 };
