@@ -1,8 +1,10 @@
 // Any bytes as a replay file, and the same bytes as the body of a file with a correct header (so
 // that the lines are read, not only the header). A recording that reads must write and read back
-// to the same file, and so must the room client's share of it, once read as a replay reads it.
+// to the same file, and so must the shares of the room client and of the wall clock, once read as a
+// replay reads them.
 #include "engine/replay/Checksum.h"
 #include "engine/replay/RecordingFile.h"
+#include "engine/replay/WallClockRecord.h"
 #include "services/rooms/RoomRecord.h"
 
 #include <cstddef>
@@ -29,13 +31,39 @@ json encoded(const roomrecord::Frame& frame) {
     return record;
 }
 
-// The share as a recording of this version would hold it: reading it again changes nothing.
-eng::Recording rewritten(const eng::Recording& recording, const roomrecord::Share& share) {
-    eng::Recording again = recording;
-    again.services.erase(roomrecord::kService);
-    for (auto& frame : again.frames) {
-        frame.services.erase(roomrecord::kService);
+json encoded(const std::vector<eng::wallclockrecord::Instant>& readings) {
+    json record = json::array();
+    for (auto reading : readings) {
+        eng::wallclockrecord::add(record, reading);
     }
+    return record;
+}
+
+struct Shares {
+    roomrecord::Share room;
+    eng::wallclockrecord::Share wall;
+};
+
+std::optional<Shares> sharesOf(const eng::Recording& recording) {
+    std::string error;
+    auto room = roomrecord::shareOf(recording, error);
+    auto wall = eng::wallclockrecord::shareOf(recording, error);
+    if (!room || !wall) {
+        return std::nullopt;
+    }
+    return Shares{std::move(*room), std::move(*wall)};
+}
+
+// The shares as a recording of this version would hold them: reading them again changes nothing.
+eng::Recording rewritten(const eng::Recording& recording, const Shares& shares) {
+    eng::Recording again = recording;
+    for (const char* service : {roomrecord::kService, eng::wallclockrecord::kService}) {
+        again.services.erase(service);
+        for (auto& frame : again.frames) {
+            frame.services.erase(service);
+        }
+    }
+    const roomrecord::Share& share = shares.room;
     if (share.start) {
         json start = encoded(share.beforeFirstFrame);
         roomrecord::encodeSnapshot(*share.start, start);
@@ -44,18 +72,24 @@ eng::Recording rewritten(const eng::Recording& recording, const roomrecord::Shar
     for (const auto& [index, frame] : share.frames) {
         again.frames[index].services[roomrecord::kService] = encoded(frame);
     }
+    if (!shares.wall.beforeFirstFrame.empty()) {
+        again.services[eng::wallclockrecord::kService] = encoded(shares.wall.beforeFirstFrame);
+    }
+    for (const auto& [index, readings] : shares.wall.frames) {
+        again.frames[index].services[eng::wallclockrecord::kService] = encoded(readings);
+    }
     return again;
 }
 
-void roomShare(const eng::Recording& recording) {
-    std::string error;
-    auto share = roomrecord::shareOf(recording, error);
-    if (!share) {
+void serviceShares(const eng::Recording& recording) {
+    auto shares = sharesOf(recording);
+    if (!shares) {
         return;
     }
-    const std::string once = eng::RecordingFile::encode(rewritten(recording, *share));
+    std::string error;
+    const std::string once = eng::RecordingFile::encode(rewritten(recording, *shares));
     auto read = eng::RecordingFile::decode(once, error);
-    auto again = read ? roomrecord::shareOf(*read, error) : std::nullopt;
+    auto again = read ? sharesOf(*read) : std::nullopt;
     if (!again || eng::RecordingFile::encode(rewritten(*read, *again)) != once) {
         std::abort();
     }
@@ -72,7 +106,7 @@ void roundTrip(const std::string& bytes) {
     if (!again || eng::RecordingFile::encode(*again) != written) {
         std::abort();
     }
-    roomShare(*recording);
+    serviceShares(*recording);
 }
 
 } // namespace

@@ -17,6 +17,9 @@ class RecordingFile {
   public:
     static constexpr int kFormat = 2;
     static constexpr std::size_t kLargestFile = 64u << 20;
+    // Where the lines of a recording stand in its file, for messages about them.
+    static constexpr std::size_t kStartLine = 2;
+    static constexpr std::size_t lineOfFrame(std::size_t index) { return kStartLine + 1 + index; }
 
     static std::string encode(const Recording& recording);
     // The recording, or none with a message for the player in error.

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/progression/PrefKeys.h"
+#include "game/shell/WallClock.h"
 
 #include <chrono>
 
@@ -12,9 +13,7 @@ namespace {
 constexpr double kMarginSeconds = 60;
 
 long long wallSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(WallClock::now().time_since_epoch()).count();
 }
 
 } // namespace

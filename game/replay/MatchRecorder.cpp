@@ -2,10 +2,12 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/replay/WallClockRecord.h"
 #include "engine/scene/SceneManager.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/match/MatchStateDump.h"
 #include "game/progression/PrefKeys.h"
+#include "game/shell/WallClock.h"
 #include "services/rooms/RoomRecord.h"
 
 #include <array>
@@ -30,6 +32,10 @@ MatchRecorder::MatchRecorder(eng::Engine& engine, const std::filesystem::path& d
         [this](const std::string& name, int) { sceneBuilding(name); });
     engine_.setFrameObserver(
         [this](float seconds, std::span<const eng::InputEvent> events) { frame(seconds, events); });
+    WallClock::setTap([this](eng::wallclockrecord::Instant reading) {
+        recorder_.note(eng::wallclockrecord::kService,
+                       [&](nlohmann::json& record) { eng::wallclockrecord::add(record, reading); });
+    });
     if (room_) {
         auto note = [this](auto write) { recorder_.note(roomrecord::kService, write); };
         room_->setTap(RoomClient::Tap{
@@ -49,6 +55,7 @@ MatchRecorder::MatchRecorder(eng::Engine& engine, const std::filesystem::path& d
 }
 
 MatchRecorder::~MatchRecorder() {
+    WallClock::setTap({});
     if (room_) {
         room_->setTap({});
     }

@@ -1,7 +1,11 @@
 #include "game/shell/WallClock.h"
 
 std::chrono::system_clock::time_point WallClock::now() {
-    return source_ ? source_() : std::chrono::system_clock::now();
+    const auto now = source_ ? source_() : std::chrono::system_clock::now();
+    if (tap_) {
+        tap_(now);
+    }
+    return now;
 }
 
 long long WallClock::secondsSince(std::chrono::system_clock::time_point base) {

@@ -4,7 +4,8 @@
 #include <functional>
 
 // The date and time of the world outside the game (UTC), for waits that outlive a run such as the
-// free-coin period. Everything that reads the wall clock reads it here, so tests can move time.
+// free-coin period and an open online match. Everything that reads the wall clock reads it here, so
+// tests can move time and replays give back what a match read.
 class WallClock {
   public:
     using Source = std::function<std::chrono::system_clock::time_point()>;
@@ -14,7 +15,12 @@ class WallClock {
     static long long secondsSince(std::chrono::system_clock::time_point base);
     // Empty: the system clock.
     static void set(Source source);
+    // Hears every reading, for a recording of the match.
+    static void setTap(std::function<void(std::chrono::system_clock::time_point)> tap) {
+        tap_ = std::move(tap);
+    }
 
   private:
     static inline Source source_;
+    static inline std::function<void(std::chrono::system_clock::time_point)> tap_;
 };

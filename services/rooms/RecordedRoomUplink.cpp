@@ -8,11 +8,11 @@ void RecordedRoomUplink::open(const RoomAddress&, int, Report report) {
 void RecordedRoomUplink::send(std::vector<std::uint8_t>, RealtimeDelivery) {}
 
 double RecordedRoomUplink::steadySeconds() {
-    return clock_.take(unrecorded_);
+    return clock_.take();
 }
 
 int RecordedRoomUplink::roundTripMs() {
-    return roundTrips_.take(unrecorded_);
+    return roundTrips_.take();
 }
 
 void RecordedRoomUplink::play(const roomrecord::Frame& frame) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/replay/RecordedReadings.h"
 #include "services/rooms/RoomRecord.h"
 #include "services/rooms/RoomUplink.h"
 
@@ -22,32 +23,11 @@ class RecordedRoomUplink : public RoomUplink {
     // what arrived in it is reported as the network would have.
     void play(const roomrecord::Frame& frame);
     // Readings the client asked for past those recorded: the replay went another way.
-    long long unrecordedReadings() const { return unrecorded_; }
+    long long unrecordedReadings() const { return clock_.unrecorded() + roundTrips_.unrecorded(); }
 
   private:
-    // One frame's readings of a value, handed out in order; past them, the last one again.
-    template <class T> struct Readings {
-        std::vector<T> values;
-        std::size_t next = 0;
-        T last{};
-
-        T take(long long& unrecorded) {
-            if (next < values.size()) {
-                last = values[next++];
-            } else {
-                ++unrecorded;
-            }
-            return last;
-        }
-        void replace(const std::vector<T>& recorded) {
-            values = recorded;
-            next = 0;
-        }
-    };
-
     Report report_;
     bool open_ = false;
-    Readings<double> clock_;
-    Readings<int> roundTrips_;
-    long long unrecorded_ = 0;
+    eng::RecordedReadings<double> clock_;
+    eng::RecordedReadings<int> roundTrips_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Hex.h"
 #include "engine/core/Text.h"
+#include "engine/replay/RecordingFile.h"
 
 #include <array>
 #include <cmath>
@@ -240,8 +241,6 @@ std::optional<Frame> decodeFrame(const json& record, std::string& error) {
 }
 
 std::optional<Share> shareOf(const eng::Recording& recording, std::string& error) {
-    // The start is the line after the header, each recorded frame a line after it.
-    constexpr std::size_t kStartLine = 2;
     auto fail = [&](std::size_t line, const std::string& why) {
         error = eng::cat("line ", line, ": ", why);
         return std::nullopt;
@@ -251,7 +250,7 @@ std::optional<Share> shareOf(const eng::Recording& recording, std::string& error
         share.start = decodeSnapshot(*start, error);
         auto before = share.start ? decodeFrame(*start, error) : std::nullopt;
         if (!before) {
-            return fail(kStartLine, error);
+            return fail(eng::RecordingFile::kStartLine, error);
         }
         share.beforeFirstFrame = std::move(*before);
     }
@@ -260,7 +259,7 @@ std::optional<Share> shareOf(const eng::Recording& recording, std::string& error
         if (auto record = services.find(kService); record != services.end()) {
             auto frame = decodeFrame(*record, error);
             if (!frame) {
-                return fail(kStartLine + 1 + i, error);
+                return fail(eng::RecordingFile::lineOfFrame(i), error);
             }
             share.frames.emplace(i, std::move(*frame));
         }

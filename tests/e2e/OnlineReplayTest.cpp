@@ -139,3 +139,22 @@ TEST_F(OnlineReplayTest, AMatchWithALinkCutAndASeatTakenBackReplaysOnBothDevices
     ASSERT_TRUE(pair->logged(1, "back in the match")) << pair->log(1);
     expectEachSideReplaysToItsOwnDump(std::move(pair));
 }
+
+// The host's run ends with its match still open (its seat remembered until a wall-clock moment):
+// its recording ends there and replays to it, and so does the guest's, whose match ends without it.
+TEST_F(OnlineReplayTest, AMatchLeftOpenReplaysToWhereEachDeviceLeftIt) {
+    OnlinePair pair(kPrograms, folder.path(), 1, 30, FaultProxy::Faults{});
+    ASSERT_TRUE(pair.ready());
+    pair.startHost(30, 14);
+    pair.startGuest(30, 60);
+    for (int side = 0; side < 2; ++side) {
+        ASSERT_EQ(pair.wait(side, 90), 0) << pair.log(side);
+    }
+    ASSERT_FALSE(pair.match(0)["gameIsFinished"]) << pair.log(0);
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(pair.name(side));
+        const Replayed run = replay(recordingOf(pair, side), pair.name(side));
+        EXPECT_EQ(run.code, 0) << run.log;
+        EXPECT_NE(run.log.find("The replay reproduced its recorded end"), std::string::npos) << run.log;
+    }
+}
