@@ -145,8 +145,9 @@ TEST_F(OnlineReplayTest, AMatchWithALinkCutAndASeatTakenBackReplaysOnBothDevices
 TEST_F(OnlineReplayTest, AMatchLeftOpenReplaysToWhereEachDeviceLeftIt) {
     OnlinePair pair(kPrograms, folder.path(), 1, 30, FaultProxy::Faults{});
     ASSERT_TRUE(pair.ready());
-    pair.startHost(30, 14);
-    pair.startGuest(30, 60);
+    pair.startHost(90, 30);
+    pair.startGuest(90, 90);
+    ASSERT_TRUE(pair.bothLog("Game time for OnlineMode", 28)) << pair.log(0) << pair.log(1);
     for (int side = 0; side < 2; ++side) {
         ASSERT_EQ(pair.wait(side, 90), 0) << pair.log(side);
     }
