@@ -178,6 +178,9 @@ std::optional<RoomClient::Snapshot> decodeSnapshot(const json& record, std::stri
     } catch (const Bad& bad) {
         error = eng::cat("the room record: ", bad.what());
         return std::nullopt;
+    } catch (const nlohmann::json::exception& bad) {
+        error = eng::cat("the room record: ", bad.what());
+        return std::nullopt;
     }
 }
 
