@@ -27,6 +27,18 @@ void require(bool ok, const std::string& what) {
     }
 }
 
+// Runs a decoder, turning a record that does not read into the reason, never an exception.
+template <class T, class Decode> std::optional<T> decoding(std::string& error, Decode decode) {
+    try {
+        return decode();
+    } catch (const Bad& bad) {
+        error = eng::cat("the room record: ", bad.what());
+    } catch (const nlohmann::json::exception& bad) {
+        error = eng::cat("the room record: ", bad.what());
+    }
+    return std::nullopt;
+}
+
 constexpr std::array<std::pair<State, const char*>, 6> kStates{
     {{State::Disconnected, "Disconnected"},
      {State::Connecting, "Connecting"},
@@ -139,7 +151,7 @@ void encodeSnapshot(const RoomClient::Snapshot& s, json& record) {
 }
 
 std::optional<RoomClient::Snapshot> decodeSnapshot(const json& record, std::string& error) {
-    try {
+    return decoding<RoomClient::Snapshot>(error, [&] {
         require(record.is_object(), "the room record must be an object");
         const int version = whole(field(record, "wire"), "\"wire\"", 0, 255);
         require(version == wire::kVersion, eng::cat("its room messages are of wire version ", version,
@@ -175,13 +187,7 @@ std::optional<RoomClient::Snapshot> decodeSnapshot(const json& record, std::stri
             s.seat = SeatTicket{seat.room, seat.actor, seat.secret, seat.graceSeconds};
         }
         return s;
-    } catch (const Bad& bad) {
-        error = eng::cat("the room record: ", bad.what());
-        return std::nullopt;
-    } catch (const nlohmann::json::exception& bad) {
-        error = eng::cat("the room record: ", bad.what());
-        return std::nullopt;
-    }
+    });
 }
 
 void addClock(json& record, double steadySeconds) {
@@ -208,7 +214,7 @@ void addArrived(json& record, const std::vector<RoomInbound>& arrived) {
 }
 
 std::optional<Frame> decodeFrame(const json& record, std::string& error) {
-    try {
+    return decoding<Frame>(error, [&] {
         require(record.is_object(), "the room record must be an object");
         Frame frame;
         for (const json& reading : listOf(record, "clock")) {
@@ -234,13 +240,7 @@ std::optional<Frame> decodeFrame(const json& record, std::string& error) {
             frame.arrived.push_back(std::move(in));
         }
         return frame;
-    } catch (const Bad& bad) {
-        error = eng::cat("the room record: ", bad.what());
-        return std::nullopt;
-    } catch (const nlohmann::json::exception& bad) {
-        error = eng::cat("the room record: ", bad.what());
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<Share> shareOf(const eng::Recording& recording, std::string& error) {
