@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <random>
 
 namespace eng {
 namespace {
@@ -48,7 +49,8 @@ std::string CommandLine::usage() {
     return "Usage: brassfield [options]\n"
            "  --headless              run without window or sound\n"
            "  --data-dir DIR          folder of the saved profile (default $XDG_DATA_HOME/brassfield)\n"
-           "  --seed N                seed of the random source (default 0)\n"
+           "  --seed N                seed of the random source (default 0 headless, a fresh one in a "
+           "window)\n"
            "  --scene NAME            first scene to load\n"
            "  --pref KEY=INT          store an integer preference before start\n"
            "  --pref-text KEY=TEXT    store a text preference before start\n"
@@ -79,10 +81,11 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         options.dataDir = dir;
     }
 
+    bool seedGiven = false;
     using Handler = std::function<bool(const std::string&)>;
     const std::map<std::string, Handler> withValue{
         {"--data-dir", [&](const std::string& v) { return !(options.dataDir = v).empty(); }},
-        {"--seed", [&](const std::string& v) { return parseNumber(v, options.seed); }},
+        {"--seed", [&](const std::string& v) { return seedGiven = parseNumber(v, options.seed); }},
         {"--scene", [&](const std::string& v) { return !(options.scene = v).empty(); }},
         {"--pref",
          [&](const std::string& v) {
@@ -169,6 +172,11 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
     }
     if (options.dataDir.empty()) {
         options.dataDir = defaultDataDir();
+    }
+    if (!seedGiven && !options.headless) {
+        // A player's every start would otherwise draw the same "random" guest name, faces and packs.
+        std::random_device system;
+        options.seed = (std::uint64_t{system()} << 32) | system();
     }
     return options;
 }

@@ -42,4 +42,15 @@ TEST(CommandLineTest, VerboseIsASwitch) {
     EXPECT_FALSE(parse({}, error)->verbose);
 }
 
+// Headless runs repeat from seed 0; a window left to itself must not start every run on the same
+// sequence (every player's first guest name would be the same).
+TEST(CommandLineTest, OnlyAWindowWithoutSeedDrawsAFreshOne) {
+    std::string error;
+    EXPECT_EQ(parse({"--headless"}, error)->seed, 0u);
+    EXPECT_EQ(parse({"--headless", "--seed", "7"}, error)->seed, 7u);
+    EXPECT_EQ(parse({"--seed", "7"}, error)->seed, 7u);
+    EXPECT_EQ(parse({"--seed", "0"}, error)->seed, 0u);
+    EXPECT_NE(parse({}, error)->seed, parse({}, error)->seed);
+}
+
 } // namespace
