@@ -70,6 +70,7 @@ class TextMesh : public Renderer {
     float characterSize = 1;
     TextAnchor anchor = TextAnchor::MiddleCenter;
     bool bold = false;
+    float maxWidth = 0; // local width a longer text is shrunk to fit, whole; 0 for none
 };
 
 } // namespace eng

@@ -259,15 +259,23 @@ std::optional<SdlRenderer::DrawItem> SdlRenderer::prepareText(const MeshProjecto
         return std::nullopt;
     }
     float worldPerPixel = text.characterSize / static_cast<float>(image->lineHeight);
+    // a text wider than its room is drawn smaller, whole
+    float fit = 1;
+    if (const float width = static_cast<float>(image->width) * worldPerPixel;
+        text.maxWidth > 0 && width > text.maxWidth) {
+        fit = text.maxWidth / width;
+        worldPerPixel *= fit;
+    }
     if (software_) {
         // The software renderer samples the nearest texel, so a picture drawn smaller than it was
         // rendered loses whole rows (the top bar of an "F"). Render it at the size it shows at and
         // draw it one texel a pixel.
         const float lineSkipPerSize = static_cast<float>(image->lineHeight) / static_cast<float>(bucket);
-        const int exact = static_cast<int>(std::lround(*lineOnScreen / lineSkipPerSize));
+        const float shownLine = *lineOnScreen * fit;
+        const int exact = static_cast<int>(std::lround(shownLine / lineSkipPerSize));
         if (const TextImage* sharp = texts_.get(text.text, exact, text.bold, columnOf(text.anchor))) {
             image = sharp;
-            worldPerPixel = text.characterSize / *lineOnScreen;
+            worldPerPixel = text.characterSize * fit / shownLine;
         }
     }
     Vec2 size{static_cast<float>(image->width) * worldPerPixel,

@@ -76,6 +76,7 @@ void buildLoginScene() {
     auto* name = screenkit::label("NameInputField", {0, 1.1f, 0}, 0.9f, "", nullptr, palette::text,
                                   eng::TextAnchor::MiddleCenter, loginPad);
     name->addComponent<NameInputField>();
+    textOf(name)->maxWidth = 9.4f; // a stored name is shown uncut
     auto* loginBtn = screenkit::button({.name = "btnLogin",
                                         .position = {0, -1.6f, -0.1f},
                                         .size = {7, 1.6f, 1},
@@ -125,6 +126,9 @@ void buildMatchMakingScene() {
     auto* own = screenkit::label("Player1Name", {-9, -4.2f, 0}, 1.0f, "", nullptr, palette::text);
     screenkit::label("Versus", {0, 0, 0}, 1.8f, "VS", nullptr, palette::title);
     auto* other = screenkit::label("OpponentName", {9, -4.2f, 0}, 1.0f, "", nullptr, palette::text);
+    for (auto* name : {own, other}) {
+        textOf(name)->maxWidth = 13; // within the card, clear of each other
+    }
 
     auto* ownFace = scenekit::quad("PlayerAvatar", {-9, 0.3f, 0}, {6, 6, 1}, {1, 1, 1, 1});
     static const auto strip = std::make_shared<eng::Texture>(paintAvatarStrip, "avatar-strip");

@@ -85,6 +85,10 @@ Hud buildHud(bool shotClocks) {
                                        eng::TextAnchor::MiddleRight);
     hud.playerTwoName = scenekit::text("PlayerTwoName", {5.2f, top + 0.25f, z}, 0.55f, kWhite, "",
                                        eng::TextAnchor::MiddleLeft);
+    // a guest's name runs to 30 characters; it must stay clear of the formation button
+    for (auto* name : {hud.playerOneName, hud.playerTwoName}) {
+        name->getComponent<eng::TextMesh>()->maxWidth = 5.6f;
+    }
     // online, both players' pictures stand at the ends of the score board
     for (int side : {1, 2}) {
         const float x = side == 1 ? -4.5f : 4.5f;

@@ -516,6 +516,30 @@ TEST_F(SoftwareRender, TextSitsOnItsAnchor) {
     EXPECT_GE(renderer->texts().size(), 1u);
 }
 
+TEST_F(SoftwareRender, ATextWiderThanItsRoomShrinksWholeIntoIt) {
+    addCamera(true, kBlack);
+    auto* text = GameObject::create("Name")->addComponent<TextMesh>();
+    text->characterSize = 1.5f; // 18 pixels a line, 12 a world unit
+    text->material.colour = kWhite;
+    const auto lit = [&](const char* shown, float maxWidth) {
+        text->text = shown;
+        text->maxWidth = maxWidth;
+        redraw();
+        return boxOf([](Pixel p) { return p.r > 128; });
+    };
+    const Box free = lit("HHHHHHHHHHHH", 0);
+    const Box fitted = lit("HHHHHHHHHHHH", 6);
+    ASSERT_GT(free.maxX - free.minX, 100) << "the case needs a text wider than its room";
+    EXPECT_LE(fitted.maxX - fitted.minX, 73);
+    EXPECT_GE(fitted.maxX - fitted.minX, 60) << "shrunk to its room, not further";
+    EXPECT_LT(fitted.maxY - fitted.minY, free.maxY - free.minY) << "smaller, not cut";
+    const Box shortFree = lit("HH", 0);
+    const Box shortRoomy = lit("HH", 6);
+    EXPECT_EQ(shortRoomy.maxX - shortRoomy.minX, shortFree.maxX - shortFree.minX)
+        << "a text with room keeps its size";
+    EXPECT_EQ(shortRoomy.maxY - shortRoomy.minY, shortFree.maxY - shortFree.minY);
+}
+
 TEST_F(SoftwareRender, TextTakesTheMaterialColourAndTheTransformScale) {
     addCamera(true, kBlack);
     auto* object = GameObject::create("Label");
