@@ -86,9 +86,12 @@ void GameSummaryManager::showStatistics() {
 }
 
 void GameSummaryManager::showOnlineStatistics() {
+    auto* match = gameController->getComponent<GlobalGameManager>();
     auto* service = RealtimeService::instance();
     const auto room = service ? service->currentRoom() : std::nullopt;
-    const RealtimeTable properties = room ? room->properties : RealtimeTable{};
+    // The room is gone when the match ended by the other player leaving or a lost link; the counts
+    // are then those this device last saw in it.
+    const RealtimeTable properties = room ? room->properties : match->lastRoomProperties();
     auto property = [&properties](const char* key) -> std::string {
         auto found = properties.find(key);
         return found == properties.end() ? "" : toText(found->second);
@@ -97,9 +100,7 @@ void GameSummaryManager::showOnlineStatistics() {
     eng::Log::info("client Shoots : " + property("clientShootCount"));
     eng::Log::info(eng::cat("player shoots : ", G::playerShoots));
     eng::Log::info(eng::cat("opponent shoots: ", G::opponentShoots));
-    // The room is gone when the match ended by the other player leaving; both teams are also known
-    // on this device, the other's from matchmaking.
-    auto* match = gameController->getComponent<GlobalGameManager>();
+    // Both teams are also known on this device, the other's from matchmaking.
     const int own = PlayerPrefs::getInt(prefkeys::PlayerFlag);
     const int other = PlayerPrefs::getInt(prefkeys::Player2Flag);
     showFlag(uiP1Flag, tableValue<int32_t>(properties, "serverFlag", match->isServer ? own : other));

@@ -231,6 +231,7 @@ void GlobalGameManager::setUpOnline() {
         eng::Log::error("Online match without a realtime room; the team times stay as set offline");
     } else {
         auto room = *service->currentRoom();
+        lastRoomProperties_ = room.properties;
         auto flagOf = [](const RealtimeMember* member) {
             return member ? tableValue<int32_t>(member->properties, "Flag", 0) : 0;
         };
@@ -548,11 +549,11 @@ void GlobalGameManager::roomPropertiesUpdated(const RealtimeTable& changed) {
         return;
     }
     storeFormations(changed);
-    if (isServer || !changed.count("gameTimer") || !changed.count("storeTime")) {
-        return;
-    }
     auto* service = RealtimeService::instance();
-    if (!service) {
+    if (service && service->currentRoom()) {
+        lastRoomProperties_ = service->currentRoom()->properties;
+    }
+    if (isServer || !changed.count("gameTimer") || !changed.count("storeTime") || !service) {
         return;
     }
     auto stored = tableValue<float>(changed, "gameTimer", gameTimer);

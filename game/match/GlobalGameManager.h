@@ -183,6 +183,8 @@ class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
     void roomPropertiesUpdated(const RealtimeTable& changed) override;
     // The room's formation keys into the line-up: the own role's key is this device's team.
     void storeFormations(const RealtimeTable& changed) const;
+    // The room's table as this device last saw it: the summary's counts once the room is gone.
+    const RealtimeTable& lastRoomProperties() const { return lastRoomProperties_; }
     void playerLeftRoom(const RealtimeMember& member) override;
     void disconnected(RealtimeDisconnectCause cause) override;
     // A player's link broke: the match stands still until it is back or its seat is given up.
@@ -237,6 +239,7 @@ class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
     eng::AudioSource* audio_ = nullptr;
     bool finishHandled_ = false;
     std::optional<MatchSync> sync_; // online, when the other device speaks snapshots
+    RealtimeTable lastRoomProperties_;
     bool awaitingSnapshot_ = false;
     std::optional<matchprotocol::MatchSnapshot> pendingSnapshot_; // arrived during a goal sequence
     bool startingFromSync_ = false;

@@ -180,7 +180,7 @@ TEST_F(GameSummaryManagerTest, OnlineWinHandsOutOnePackAndShowsTheRoomsCounts) {
     EXPECT_EQ(PlayerPrefs::getInt(prefkeys::PlayerPowerToken), static_cast<int>(pack.x));
 }
 
-TEST_F(GameSummaryManagerTest, OnlineSummaryWithoutTheRoomShowsBothTeamsFromThisDevice) {
+TEST_F(GameSummaryManagerTest, OnlineSummaryWithoutTheRoomShowsBothTeamsAndTheCountsLastSeen) {
     struct Case {
         bool master;
         int side1, side2; // this device plays team 4, the other team 9
@@ -193,6 +193,9 @@ TEST_F(GameSummaryManagerTest, OnlineSummaryWithoutTheRoomShowsBothTeamsFromThis
         auto& realtime = meetOnline(c.master);
         auto& controller = load();
         frames(1);
+        realtime.setRoomProperties({{"serverPassCount", RealtimeValue(int32_t{3})},
+                                    {"clientShootCount", RealtimeValue(int32_t{5})}});
+        eng::ServiceQueue::drain();
         realtime.disconnect(); // as when the other player has left and the match has ended
         eng::ServiceQueue::drain();
         G::gameIsFinished = true;
@@ -204,5 +207,7 @@ TEST_F(GameSummaryManagerTest, OnlineSummaryWithoutTheRoomShowsBothTeamsFromThis
         const auto& flags = scenes::flagMaterials();
         EXPECT_EQ(flagShown("SummaryP1Flag"), flags[static_cast<size_t>(c.side1)].texture);
         EXPECT_EQ(flagShown("SummaryP2Flag"), flags[static_cast<size_t>(c.side2)].texture);
+        EXPECT_EQ(textOf("SummaryP1-Passes"), "3");
+        EXPECT_EQ(textOf("SummaryP2-Shoots"), "5");
     }
 }
