@@ -9,6 +9,7 @@
 #include "game/match/GoalKeeperController.h"
 #include "game/pitch/playerController.h"
 #include "game/scenes/PitchLayout.h"
+#include "services/ads/HouseAdStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,12 @@ AutoplayBot::Shot AutoplayBot::chooseShot() {
             continue; // walking to its place: the press would not find it
         }
         const eng::Vec3 unitAt = unit->transform().position();
+        if (const eng::Camera* camera = eng::Camera::main()) {
+            const eng::Vec3 onScreen = camera->worldToScreenPoint(unitAt);
+            if (HouseAdStage::takesPressAt({onScreen.x, onScreen.y})) {
+                continue; // under the banner: the press would open the advert
+            }
+        }
         const float gap = radiusOf(*unit) + radiusOf(*ball);
         // the unit must meet the ball on the side away from the goal
         const eng::Vec3 contact = ballAt - ballRun * gap;

@@ -27,6 +27,13 @@ HouseAdStage& HouseAdStage::get() {
     return stage;
 }
 
+bool HouseAdStage::takesPressAt(eng::Vec2 point) {
+    const auto* object = eng::GameObject::find("HouseAds");
+    const auto* stage = object ? object->getComponent<HouseAdStage>() : nullptr;
+    return stage && stage->built_ &&
+           (stage->fullScreenShowing() || stage->view_.buttonAt(point) != HouseAdView::Button::None);
+}
+
 void HouseAdStage::load(std::shared_ptr<HouseAd> ad) {
     if (HouseAdSettings::mode() == HouseAdSettings::Mode::Never) {
         return; // stays loading for good

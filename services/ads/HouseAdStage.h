@@ -20,6 +20,9 @@ class HouseAdStage : public eng::Behaviour {
     bool show(std::shared_ptr<HouseAd> ad);
     void withdraw(const HouseAd& ad);
     bool fullScreenShowing() const { return fullScreen_ != nullptr; }
+    // Whether a press at this screen point goes to an advert (the banner, or one over the screen)
+    // instead of the game; false while no advert was ever made.
+    static bool takesPressAt(eng::Vec2 point);
 
     void update() override;
     void onDestroy() override;

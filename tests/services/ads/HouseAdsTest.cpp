@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "services/ads/BannerView.h"
 #include "services/ads/HouseAdSettings.h"
+#include "services/ads/HouseAdStage.h"
 #include "services/ads/InterstitialAd.h"
 #include "services/ads/RewardBasedVideoAd.h"
 
@@ -176,6 +177,9 @@ TEST_F(HouseAdsTest, ABannerShowsOnceLoadedTakesOnlyItsOwnTapsAndGoesWhenDestroy
     const eng::InputEvent above{eng::InputEvent::Type::PointerDown, 0, {640, 400}};
     engine_->runFrame(kFrame, {&above, 1});
     EXPECT_EQ(game->presses, 1) << "taps above the banner reach the game";
+    // what a bot asks before it presses a unit
+    EXPECT_FALSE(HouseAdStage::takesPressAt({640, 400}));
+    EXPECT_TRUE(HouseAdStage::takesPressAt({640, 5}));
     tap("AdBanner");
     seconds(0.1);
     EXPECT_EQ(game->presses, 1);
@@ -184,6 +188,7 @@ TEST_F(HouseAdsTest, ABannerShowsOnceLoadedTakesOnlyItsOwnTapsAndGoesWhenDestroy
     banner.reset();
     seconds(0.1);
     EXPECT_EQ(eng::GameObject::find("AdBanner"), nullptr);
+    EXPECT_FALSE(HouseAdStage::takesPressAt({640, 5}));
 }
 
 TEST_F(HouseAdsTest, AnAdvertLetGoHearsNothingMoreButAShownOneStaysAndReportsItsClose) {
