@@ -98,8 +98,21 @@ status() {
       echo "$name: not running"
     fi
   done
+  local database=""
+  if [ -f "$state/postgres.env" ]; then
+    # shellcheck disable=SC1091
+    . "$state/postgres.env"
+    database="; PostgreSQL $BRASSFIELD_TEST_POSTGRES/brassfield"
+    local postmaster="$BRASSFIELD_PG_DIR/data/postmaster.pid"
+    if [ -f "$postmaster" ] && kill -0 "$(head -1 "$postmaster")" 2>/dev/null; then
+      echo "postgres: running (pid $(head -1 "$postmaster"), log $BRASSFIELD_PG_DIR/server.log)"
+      any=1
+    else
+      echo "postgres: not running"
+    fi
+  fi
   [ "$any" -eq 1 ] || echo "cluster: not running"
-  echo "Redis redis://127.0.0.1:$redis_port; room servers ${rooms_ports[*]/#/127.0.0.1:}; back-ends ${backend_ports[*]/#/http://127.0.0.1:}"
+  echo "Redis redis://127.0.0.1:$redis_port; room servers ${rooms_ports[*]/#/127.0.0.1:}; back-ends ${backend_ports[*]/#/http://127.0.0.1:}$database"
 }
 
 case "${1:-}" in
