@@ -142,6 +142,9 @@ eng::Routine GameSummaryManager::summary() {
     setText(uiXpAwarded, SummaryProgress::awardedText(G::awardedXp));
     if (G::matchResult != 1) {
         setText(uiCoinPrize, eng::cat("-", G::onlineLoseCoin));
+        // No fill plays after a loss: the bar would stay at its start, full at the first level
+        // after an online loss, beside a count of 0. It shows the experience its text states.
+        SummaryProgress::setBarScale(uiXpBar, fill.now);
         co_return;
     }
     int coins = G::normalWinPrize;

@@ -114,6 +114,26 @@ TEST_F(GameSummaryManagerTest, TheExperienceBarStartsWithinItsFrameWhateverTheAw
     }
 }
 
+TEST_F(GameSummaryManagerTest, AfterAnOnlineLossTheBarShowsTheExperienceLeft) {
+    for (int storedWins : {0, 6}) { // at the first level, whose start is 0, and beyond it
+        SCOPED_TRACE(testing::Message() << storedWins << " wins");
+        PlayerPrefs::setInt(prefkeys::PlayerNormalWins, storedWins);
+        PlayerPrefs::setInt(prefkeys::IsOnline, 1);
+        auto& realtime = meetOnline(true);
+        auto& controller = load();
+        frames(1);
+        realtime.disconnect();
+        eng::ServiceQueue::drain();
+        G::playerGoals = 0;
+        G::opponentGoals = 1;
+        G::gameIsFinished = true;
+        controller.manageGameFinishState();
+        seconds(3);
+        ASSERT_EQ(textOf("SummaryXpAwarded"), "(-100)");
+        EXPECT_NEAR(barScale(), SummaryProgress::fractions(0).now, 1e-4);
+    }
+}
+
 TEST_F(GameSummaryManagerTest, LeagueWinPaysItsPacksBeforeTheyAreShown) {
     PlayerPrefs::setInt(prefkeys::IsLeague, 1);
     PlayerPrefs::setInt(prefkeys::LeagueRuleID, 6); // two packs of type 1, prize 800
