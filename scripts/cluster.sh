@@ -15,7 +15,10 @@ read -r -a rooms_ports <<<"${BRASSFIELD_CLUSTER_ROOMS_PORTS:-5055 5056}"
 read -r -a backend_ports <<<"${BRASSFIELD_CLUSTER_BACKEND_PORTS:-8420 8421}"
 build=${BRASSFIELD_BUILD_DIR:-$root/build}
 
-running() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+# A process that has ended but is not yet reaped (a zombie, when nothing reaps the orphans of this
+# script) still answers kill -0; it is not running.
+alive() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" != Z ]; }
+running() { [ -f "$1" ] && alive "$(cat "$1")"; }
 
 # Waits until the command succeeds, for up to 10 s.
 await() {
@@ -32,7 +35,7 @@ stop_all() {
     [ -e "$pidfile" ] || continue
     if running "$pidfile"; then
       kill -TERM "$(cat "$pidfile")" 2>/dev/null || true
-      await bash -c "! kill -0 $(cat "$pidfile") 2>/dev/null" || kill -KILL "$(cat "$pidfile")" 2>/dev/null || true
+      await bash -c "$(declare -f alive); ! alive $(cat "$pidfile")" || kill -KILL "$(cat "$pidfile")" 2>/dev/null || true
     fi
     rm -f "$pidfile"
   done
@@ -104,7 +107,7 @@ status() {
     . "$state/postgres.env"
     database="; PostgreSQL $BRASSFIELD_TEST_POSTGRES/brassfield"
     local postmaster="$BRASSFIELD_PG_DIR/data/postmaster.pid"
-    if [ -f "$postmaster" ] && kill -0 "$(head -1 "$postmaster")" 2>/dev/null; then
+    if [ -f "$postmaster" ] && alive "$(head -1 "$postmaster")"; then
       echo "postgres: running (pid $(head -1 "$postmaster"), log $BRASSFIELD_PG_DIR/server.log)"
       any=1
     else
