@@ -257,6 +257,9 @@ void GlobalGameManager::setUpOnline() {
         OpenMatch::setReturning(false);
         returning_ = true;
         eng::Log::info("Returning to the open match");
+        if (service && service->currentRoom()) {
+            takeBackOwnCounts(service->currentRoom()->properties);
+        }
     } else if (service && service->seatTicket()) {
         OpenMatch::remember(*service->seatTicket(), gameTimer);
     }

@@ -218,6 +218,9 @@ class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
 
     // --- online agreement (GlobalGameManagerOnline.cpp) ---
     void setUpSync(const RealtimeRoom& room);
+    // A restarted game's counters start at 0; the room still holds what this side had published,
+    // which its next flick would otherwise overwrite with less.
+    void takeBackOwnCounts(const RealtimeTable& room);
     // The device without the turn leaves the turn's end to the one that had it.
     bool awaitsHolder() const;
     int sideOfTurn(bool localTurn) const;

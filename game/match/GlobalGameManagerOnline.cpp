@@ -42,6 +42,13 @@ void GlobalGameManager::setUpSync(const RealtimeRoom& room) {
     }
 }
 
+void GlobalGameManager::takeBackOwnCounts(const RealtimeTable& room) {
+    const std::string role = isServer ? "server" : "client";
+    playerPasses = tableValue<int32_t>(room, role + "PassCount", playerPasses);
+    playerShoots = tableValue<int32_t>(room, role + "ShootCount", playerShoots);
+    playerShootToGate = tableValue<int32_t>(room, role + "ShootToGate", playerShootToGate);
+}
+
 bool GlobalGameManager::awaitsHolder() const {
     return sync_ && sync_->applies() && !myShootTurn && !opponentDisconnected && !_connectionLost;
 }

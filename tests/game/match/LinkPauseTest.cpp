@@ -2,6 +2,7 @@
 // on from the staying device's state, or ends as today when the seat is given up.
 #include "engine/render/Renderer.h"
 #include "game/online/MatchSnapshot.h"
+#include "game/online/OpenMatch.h"
 #include "tests/game/match/OnlineMatchFixture.h"
 
 using G = GlobalGameManager;
@@ -102,4 +103,22 @@ TEST_F(LinkPauseTest, ThisDevicesOwnBrokenLinkWaitsAndTakesTheStayingDevicesMatc
     EXPECT_EQ(G::goalLog[0].by, "Player");
     EXPECT_NEAR(G::gameTimer, 77, 0.2);
     EXPECT_TRUE(controller.myShootTurn);
+}
+
+TEST_F(LinkPauseTest, AGameStartedAgainCountsOnFromWhatItsSideHadPublished) {
+    remote().setNickname("Host");
+    remote().setPlayerProperties(remoteProperties());
+    remote().hostRoom();
+    realtime_->joinRandomRoom();
+    eng::ServiceQueue::drain();
+    remote().setRoomProperties({{"clientPassCount", RealtimeValue(int32_t{4})},
+                                {"clientShootCount", RealtimeValue(int32_t{6})},
+                                {"clientShootToGate", RealtimeValue(int32_t{2})},
+                                {"serverShootCount", RealtimeValue(int32_t{9})}});
+    eng::ServiceQueue::drain();
+    OpenMatch::setReturning(true);
+    load();
+    EXPECT_EQ(G::playerPasses, 4);
+    EXPECT_EQ(G::playerShoots, 6);
+    EXPECT_EQ(G::playerShootToGate, 2);
 }
