@@ -34,12 +34,19 @@ bool AutoplayBot::mayFlick() const {
            !G::gameIsFinished;
 }
 
+eng::Vec3 AutoplayBot::goalToAttack() {
+    const auto* holder = eng::GameObject::findWithTag("GameController");
+    const auto* match = holder ? holder->getComponent<GlobalGameManager>() : nullptr;
+    const float attack = match && match->isOnline && !match->isServer ? -1.0f : 1.0f;
+    return {attack * (pitch::goalLineX + 0.5f), pitch::centreY, pitch::unitDepth};
+}
+
 AutoplayBot::Shot AutoplayBot::chooseShot() {
     eng::GameObject* ball = eng::GameObject::findWithTag("ball");
     if (!ball) {
         return {};
     }
-    const eng::Vec3 goal{pitch::goalLineX + 0.5f, pitch::centreY, pitch::unitDepth};
+    const eng::Vec3 goal = goalToAttack();
     const eng::Vec3 ballAt = ball->transform().position();
     const eng::Vec3 ballRun = (goal - ballAt).normalized();
 

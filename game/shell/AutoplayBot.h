@@ -25,6 +25,8 @@ class AutoplayBot {
     // The best flick for side 1 now: the unit whose run to the ball sends the ball at the goal most
     // directly; none when side 1 has no active unit or there is no ball.
     static Shot chooseShot();
+    // The goal this device's units attack: side 1's at +x, an online guest's (side 2) at -x.
+    static eng::Vec3 goalToAttack();
 
     // Where side 1's keeper should stand on its line for the ball as it moves now.
     static float keeperTarget(eng::Vec3 ball, eng::Vec3 velocity);

@@ -1,6 +1,7 @@
 #include "engine/core/ServiceQueue.h"
 #include "engine/render/Renderer.h"
 #include "game/progression/PrefKeys.h"
+#include "game/shell/AutoplayBot.h"
 #include "services/rooms/InProcessRealtime.h"
 #include "tests/game/match/OnlineMatchFixture.h"
 
@@ -174,4 +175,15 @@ TEST_F(GlobalGameManagerOnlineTest, SendingAPostShootMessageNamesTheFlick) {
     ASSERT_EQ(remote().receivedEvents().size(), 1u);
     EXPECT_EQ(remote().receivedEvents()[0].code, G::postShoot_evCode);
     EXPECT_EQ(remote().receivedEvents()[0].content->get<std::string>(0, ""), "Player_2");
+}
+
+// The bot plays this device's units; a guest's stand on the right and attack the goal at -x.
+TEST_F(GlobalGameManagerOnlineTest, TheBotOfTheHostAttacksTheGoalOnTheRight) {
+    startAsServer();
+    EXPECT_GT(AutoplayBot::goalToAttack().x, 0);
+}
+
+TEST_F(GlobalGameManagerOnlineTest, TheBotOfTheGuestAttacksTheGoalOnTheLeft) {
+    startAsClient();
+    EXPECT_LT(AutoplayBot::goalToAttack().x, 0);
 }
