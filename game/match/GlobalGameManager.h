@@ -247,6 +247,7 @@ class GlobalGameManager : public RealtimeBehaviour<eng::Behaviour> {
     std::optional<matchprotocol::MatchSnapshot> pendingSnapshot_; // arrived during a goal sequence
     bool startingFromSync_ = false;
     bool linkPaused_ = false;
+    bool resumeAsked_ = false; // this device came back after a restart and waits for the match
     float waitingLeft_ = 0;
     float finalWait_ = 0;
     int turnEpoch_ = 0; // a snapshot ends whatever this device was still playing out of the turn

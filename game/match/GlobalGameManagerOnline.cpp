@@ -217,6 +217,8 @@ eng::Routine GlobalGameManager::returnToMatch() {
     auto* service = RealtimeService::instance();
     const auto seat = service ? service->seatTicket() : std::nullopt;
     pauseForLink(seat ? seat->graceSeconds : 0);
+    resumeAsked_ = true;
+    updateWaiting();
     co_await eng::waitSeconds(1.5f);
     if (sync_) {
         matchprotocol::send(matchprotocol::Event::ResumeRequest, std::nullopt);
@@ -243,6 +245,7 @@ void GlobalGameManager::resumeFromLink() {
         return;
     }
     linkPaused_ = false;
+    resumeAsked_ = false;
     isGameReady = true;
     playerController::canShoot = myShootTurn;
     if (waitingPlane) {
@@ -255,8 +258,12 @@ void GlobalGameManager::updateWaiting() {
         return;
     }
     waitingLeft_ = std::max(0.0f, waitingLeft_ - eng::Time::deltaTime());
-    if (auto* mesh = waitingText ? waitingText->getComponent<eng::TextMesh>() : nullptr) {
-        mesh->text = eng::cat(LanguageManager::Translate("LANG_GAME_WAITING_PLAYER"), " ",
-                              static_cast<int>(std::ceil(waitingLeft_)));
+    auto* mesh = waitingText ? waitingText->getComponent<eng::TextMesh>() : nullptr;
+    if (!mesh) {
+        return;
     }
+    // the device that came back is not waiting for the other player, whose seconds it does not know
+    mesh->text = resumeAsked_ ? LanguageManager::Translate("LANG_GAME_RETURNING")
+                              : eng::cat(LanguageManager::Translate("LANG_GAME_WAITING_PLAYER"), " ",
+                                         static_cast<int>(std::ceil(waitingLeft_)));
 }

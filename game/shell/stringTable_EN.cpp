@@ -135,6 +135,7 @@ const stringTable_EN::Table& stringTable_EN::sceneEntries() {
         {"LANG_GAME_BTN_FORMATION", "Formation"},
         {"LANG_GAME_CONNECTION_LOST", "Connection lost"},
         {"LANG_GAME_WAITING_PLAYER", "Waiting for the other player..."},
+        {"LANG_GAME_RETURNING", "Returning to your match..."},
         {"LANG_OPEN_MATCH", "Your online match is still on"},
         {"LANG_OPEN_MATCH_RETURN", "Return"},
         {"LANG_OPEN_MATCH_LEAVE", "Leave it"},

@@ -135,6 +135,7 @@ const stringTable_SP::Table& stringTable_SP::sceneEntries() {
         {"LANG_GAME_BTN_FORMATION", "Formación"},
         {"LANG_GAME_CONNECTION_LOST", "Conexión perdida"},
         {"LANG_GAME_WAITING_PLAYER", "Esperando al otro jugador..."},
+        {"LANG_GAME_RETURNING", "Volviendo a tu partido..."},
         {"LANG_OPEN_MATCH", "Tu partido en línea sigue en juego"},
         {"LANG_OPEN_MATCH_RETURN", "Volver"},
         {"LANG_OPEN_MATCH_LEAVE", "Dejarlo"},

@@ -117,8 +117,11 @@ TEST_F(LinkPauseTest, AGameStartedAgainCountsOnFromWhatItsSideHadPublished) {
                                 {"serverShootCount", RealtimeValue(int32_t{9})}});
     eng::ServiceQueue::drain();
     OpenMatch::setReturning(true);
-    load();
+    auto& controller = load();
     EXPECT_EQ(G::playerPasses, 4);
     EXPECT_EQ(G::playerShoots, 6);
     EXPECT_EQ(G::playerShootToGate, 2);
+    frames(2);
+    EXPECT_TRUE(waiting(controller));
+    EXPECT_EQ(waitingText(controller), "Returning to your match...") << "not waiting for the other";
 }
