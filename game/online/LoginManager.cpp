@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Toast.h"
 #include "engine/scene/GameObject.h"
 #include "game/online/ConnectionLostManager.h"
 #include "game/online/MatchProtocol.h"
@@ -78,7 +79,9 @@ void LoginManager::joinedRoom() {
 void LoginManager::rejoinFailed(const std::string& reason) {
     eng::Log::info("could not return to the match: " + reason);
     OpenMatch::forget();
+    // the status line is gone with this screen a moment later; the toast stays into matchmaking
     showStatus("LANG_LOBBY_MATCH_OVER");
+    eng::Toast::show(LanguageManager::Translate("LANG_LOBBY_MATCH_OVER"), 3);
     RealtimeService::instance()->joinRandomRoom();
 }
 

@@ -1,8 +1,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Toast.h"
 #include "game/online/AvatarRandomizer.h"
 #include "game/online/MatchMakingManager.h"
 #include "game/online/NameInputField.h"
+#include "game/online/OpenMatch.h"
 #include "game/pitch/PlayerAI.h"
 #include "game/shell/BackendManager.h"
 #include "tests/support/MatchFixture.h"
@@ -172,6 +174,17 @@ TEST_F(LobbyTest, AFailedConnectShowsTheNoConnectionDialog) {
     seconds(0.5);
     EXPECT_EQ(eng::SceneManager::activeSceneName(), "MatchMaking_tpl")
         << "the retry connected and opened a room";
+}
+
+TEST_F(LobbyTest, AReturnToASeatThatIsGoneIsToldOnTheWaitingScreenToo) {
+    OpenMatch::remember({"r9", 2, "00112233445566778899aabbccddeeff", 30}, 180);
+    OpenMatch::setReturning(true);
+    enterLobby();
+    EXPECT_EQ(eng::SceneManager::activeSceneName(), "MatchMaking_tpl") << "it looks for a new opponent";
+    EXPECT_FALSE(OpenMatch::stored());
+    const auto toast = eng::Toast::current();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text, "That match is over. Looking for an opponent...");
 }
 
 TEST_F(LobbyTest, FormationKeysOfTheRoomReachTheLineUp) {
