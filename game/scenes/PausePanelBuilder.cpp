@@ -68,6 +68,8 @@ RematchPanel buildRematchPlane() {
     panel.plane = scenekit::object("RematchPlane", "Untagged", {0, 1, kRematchDepth});
     screenkit::card("RematchPlane", {0, 0, 0}, {12, 4.6f, 1}, panel.plane);
     panel.title = screenkit::title("RematchPlane-Title", {0, 0.95f, -0.02f}, 0.75f, "", nullptr, panel.plane);
+    // the sender's nickname comes first, and a guest's runs to 30 characters
+    panel.title->getComponent<eng::TextMesh>()->maxWidth = 11;
     const Vec3 size{4.4f, 1.3f, 1};
     button("ConfirmRematchBtn", {-2.6f, -0.9f, -0.03f}, size, screenkit::palette::go, "Rematch",
            "LANG_GAME_BTN_REMATCH", panel.plane);
