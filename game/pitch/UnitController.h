@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 
 #include <memory>
+#include <optional>
 
 namespace eng {
 class Animator;
@@ -57,7 +58,16 @@ class UnitController : public eng::Behaviour {
     eng::AudioSource* audio_ = nullptr;
 
   private:
+    // What the figure was last turned from; the same again leaves it as it stands.
+    struct Facing {
+        eng::Vec3 awayFrom;
+        eng::Vec4 unitRotation;
+        eng::Vec4 figureRotation;
+        bool operator==(const Facing&) const = default;
+    };
+
     eng::Routine kickReset();
 
     eng::RoutineId kickReset_ = 0;
+    std::optional<Facing> faced_;
 };

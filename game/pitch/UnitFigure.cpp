@@ -51,19 +51,30 @@ Vec3 turned(Vec3 p, float yawDegrees) {
     return {p.x * std::cos(a) + p.z * std::sin(a), p.y, -p.x * std::sin(a) + p.z * std::cos(a)};
 }
 
+// A turn about the figure's up axis, built directly: the pose sets a dozen of these a frame per figure.
+eng::Quat yawTurn(float radians) {
+    return {0, std::sin(radians * 0.5f), 0, std::cos(radians * 0.5f)};
+}
+
+// A flat oval lying face up (its mesh's -z turned to the figure's up), then turned about the up axis.
+eng::Quat lyingFaceUp(float yawDegrees) {
+    static const eng::Quat faceUp = eng::Quat::angleAxis(90, {1, 0, 0});
+    return yawTurn(yawDegrees * eng::kDeg2Rad) * faceUp;
+}
+
 // Lays a limb from its root to its tip and puts the hand or boot at the tip, both pointing the same way.
 void placeLimb(Transform* limb, Transform* end, Vec3 root, Vec3 tip, float thickness) {
     const Vec3 d = tip - root;
     const float length = std::sqrt(d.x * d.x + d.z * d.z);
-    const float yaw = length > 1e-5f ? std::atan2(d.x, d.z) * eng::kRad2Deg : 0.0f;
+    const eng::Quat turn = yawTurn(length > 1e-5f ? std::atan2(d.x, d.z) : 0.0f);
     if (limb) {
         limb->setLocalPosition((root + tip) * 0.5f);
-        limb->setLocalEulerAngles({0, yaw, 0});
+        limb->setLocalRotation(turn);
         limb->setLocalScale({thickness, kLimbDepth, length + thickness * 0.5f});
     }
     if (end) {
         end->setLocalPosition(tip);
-        end->setLocalEulerAngles({0, yaw, 0});
+        end->setLocalRotation(turn);
     }
 }
 
@@ -109,6 +120,10 @@ void UnitFigure::pose(float speed, bool kicking, float dt) {
     // A resting unit still creeps below 0.3; it should stand, not shuffle.
     const float strideTarget = speed < 0.3f ? 0.0f : std::min(kMaxStride, 0.04f + speed * 0.025f);
     stride_ += (strideTarget - stride_) * std::min(1.0f, dt * 8);
+    // The stride fades geometrically and would never end; once too small to see, the figure stands.
+    if (strideTarget == 0 && stride_ < 1e-4f) {
+        stride_ = 0;
+    }
     kick_ = approach(kick_, kicking ? 1.0f : 0.0f, dt * (kicking ? 12.0f : 4.0f));
     phase_ = std::fmod(phase_ + dt * (6 + 0.5f * std::min(speed, 24.0f)), 2 * eng::kPi);
     breath_ = std::fmod(breath_ + dt * 2.2f, 2 * eng::kPi);
@@ -117,6 +132,21 @@ void UnitFigure::pose(float speed, bool kicking, float dt) {
     const float swing = stride_ * std::sin(phase_);
     const float bob = 0.02f * run * std::abs(std::sin(phase_));
     const float twist = eng::lerp(9 * run * std::sin(phase_), kKickTwist, kick_);
+
+    if (torso) {
+        const float breathe = 1 + 0.02f * std::sin(breath_) * (1 - run);
+        torso->setLocalScale({kTorsoSize.x * breathe, kTorsoSize.y, 1});
+        if (outline) {
+            outline->setLocalScale({kTorsoSize.x * breathe + kOutline, kTorsoSize.y + kOutline, 1});
+        }
+    }
+    // A standing figure only breathes: its limbs stay where the last pose put them.
+    const LimbInputs limbs{swing, bob, twist, kick_};
+    if (limbsPosed_ && limbs == limbs_) {
+        return;
+    }
+    limbs_ = limbs;
+    limbsPosed_ = true;
 
     const Vec3 leftFoot = Vec3::lerp({-kHipX, kFootY, kFootRestZ + swing}, kStandingFoot, kick_);
     const Vec3 rightFoot = Vec3::lerp({kHipX, kFootY, kFootRestZ - swing}, kKickFoot, kick_);
@@ -132,22 +162,20 @@ void UnitFigure::pose(float speed, bool kicking, float dt) {
     placeLimb(leftArm, leftHand, leftShoulder, leftGrip, kArmThickness);
     placeLimb(rightArm, rightHand, rightShoulder, rightGrip, kArmThickness);
     if (torso) {
-        const float breathe = 1 + 0.02f * std::sin(breath_) * (1 - run);
+        const eng::Quat lying = lyingFaceUp(twist);
         torso->setLocalPosition({0, kTorsoY + bob, 0});
-        // a flat oval lying face up: its mesh's -z turned to the figure's up
-        torso->setLocalEulerAngles({90, twist, 0});
-        torso->setLocalScale({kTorsoSize.x * breathe, kTorsoSize.y, 1});
+        torso->setLocalRotation(lying);
         if (outline) {
             outline->setLocalPosition({0, kTorsoY + bob - 0.01f, 0});
-            outline->setLocalEulerAngles({90, twist, 0});
-            outline->setLocalScale({kTorsoSize.x * breathe + kOutline, kTorsoSize.y + kOutline, 1});
+            outline->setLocalRotation(lying);
         }
     }
     // the head turns half as far as the shoulders, so the figure keeps looking ahead
+    const eng::Quat look = yawTurn(twist * 0.5f * eng::kDeg2Rad);
     for (Transform* part : {head, hair}) {
         if (part) {
             part->setLocalPosition({0, kHeadY + bob, 0.01f});
-            part->setLocalEulerAngles({0, twist * 0.5f, 0});
+            part->setLocalRotation(look);
         }
     }
 }

@@ -68,6 +68,12 @@ class UnitFigure : public eng::Behaviour {
                       std::span<const eng::Material> hairColours);
 
   private:
+    // What the limbs' places follow; while it stays the same they are not placed again.
+    struct LimbInputs {
+        float swing = 0, bob = 0, twist = 0, kick = 0;
+        bool operator==(const LimbInputs&) const = default;
+    };
+
     void pose(float speed, bool kicking, float dt);
 
     eng::Animator* animator_ = nullptr;
@@ -75,4 +81,6 @@ class UnitFigure : public eng::Behaviour {
     float stride_ = 0;
     float kick_ = 0;
     float breath_ = 0;
+    LimbInputs limbs_;
+    bool limbsPosed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/pitch/WeatherParticles.h"
 
+#include "engine/render/Affine.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -70,8 +71,10 @@ void WeatherParticles::rebuildMesh() {
     mesh_->vertices.clear();
     mesh_->indices.clear();
     const eng::Transform& frame = transform();
-    const eng::Quat toLocal = frame.rotation().inverse();
-    const eng::Vec3 normal = toLocal * eng::Vec3{0, 0, -1}; // facing the match camera
+    // one world-to-local map for every corner, instead of walking the parents four times a particle
+    const eng::Affine toFrame =
+        eng::Affine::sample([&](eng::Vec3 world) { return frame.inverseTransformPoint(world); });
+    const eng::Vec3 normal = frame.rotation().inverse() * eng::Vec3{0, 0, -1}; // facing the match camera
     // Streaks point along the motion as the camera sees it; other particles turn with their spin.
     eng::Vec2 motion{look.velocity.x, look.velocity.y};
     float motionAngle = motion.length() > 0 ? std::atan2(motion.y, motion.x) * eng::kRad2Deg - 90 : 0;
@@ -87,7 +90,7 @@ void WeatherParticles::rebuildMesh() {
                                      p.position + halfX + halfY, p.position - halfX + halfY};
         const eng::Vec2 uvs[] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
         for (int k = 0; k < 4; ++k) {
-            mesh_->vertices.push_back({frame.inverseTransformPoint(corners[k]), normal, uvs[k]});
+            mesh_->vertices.push_back({toFrame.apply(corners[k]), normal, uvs[k]});
         }
         mesh_->indices.insert(mesh_->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
