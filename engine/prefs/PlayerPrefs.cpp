@@ -9,6 +9,7 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -61,9 +62,20 @@ struct CloseConnection {
 };
 using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
+// What a backup was taken of: this connection's changes, other connections' commits, and the backup
+// file as it was left. While all three stay the same a new backup would copy the same rows again.
+struct BackupMark {
+    sqlite3_int64 ownChanges = 0;
+    sqlite3_int64 othersCommits = 0;
+    std::uintmax_t backupSize = 0;
+    fs::file_time_type backupWritten{};
+    bool operator==(const BackupMark&) const = default;
+};
+
 struct Store {
     fs::path file;
     Connection db;
+    std::optional<BackupMark> backedUp;
     // Declared after db so they are finalized before the connection closes.
     SqliteStatement select, upsert, remove, removeAll, selectAll;
 };
@@ -345,6 +357,23 @@ bool lookup(const std::string& key, const std::function<void(sqlite3_stmt*)>& ta
     }
 }
 
+BackupMark backupMark(Store& store) {
+    BackupMark mark;
+    mark.ownChanges = sqlite3_total_changes64(store.db.get());
+    if (sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(store.db.get(), "PRAGMA data_version", -1, &raw, nullptr) == SQLITE_OK) {
+        if (sqlite3_step(raw) == SQLITE_ROW) {
+            mark.othersCommits = sqlite3_column_int64(raw, 0);
+        }
+        sqlite3_finalize(raw);
+    }
+    const fs::path copy = StoreRecovery::backupFile(store.file);
+    std::error_code ec;
+    mark.backupSize = fs::file_size(copy, ec);
+    mark.backupWritten = fs::last_write_time(copy, ec);
+    return mark;
+}
+
 bool fitsInt(sqlite3_int64 v) {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
@@ -462,11 +491,16 @@ bool PlayerPrefs::backup() {
         return false;
     }
     StoreLock lock(store->file);
+    BackupMark mark = backupMark(*store);
+    if (store->backedUp == mark) {
+        return true;
+    }
     std::string error;
     if (!StoreRecovery::writeBackup(store->db.get(), store->file, kTable, error)) {
         Log::error(cat("PlayerPrefs: backing up \"", store->file.string(), "\" failed: ", error));
         return false;
     }
+    store->backedUp = backupMark(*store);
     return true;
 }
 

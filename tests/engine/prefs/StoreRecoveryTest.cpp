@@ -9,7 +9,9 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +153,50 @@ TEST_F(StoreRecoveryTest, AHealthyStoreOpensQuietlyAndItsBackupStandsAlone) {
     ASSERT_TRUE(PlayerPrefs::open(copy));
     EXPECT_EQ(PlayerPrefs::getInt("PlayerMoney"), 1234);
     EXPECT_EQ(PlayerPrefs::getString("PlayerName"), "Ada");
+}
+
+// A backup with nothing new to copy leaves the last one as it is; a write of this run or of another
+// program, or a backup file that changed, is copied again.
+TEST_F(StoreRecoveryTest, ABackupIsWrittenAgainOnlyWhenTheStoreOrTheBackupChanged) {
+    const fs::path backup = PlayerPrefs::backupFile(prefsFile());
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(backup.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    PlayerPrefs::setInt("PlayerMoney", 1);
+    ASSERT_TRUE(PlayerPrefs::backup());
+    auto last = inode();
+    const auto rewritten = [&] {
+        const auto now = inode();
+        return std::exchange(last, now) != now;
+    };
+    ASSERT_TRUE(PlayerPrefs::backup());
+    EXPECT_FALSE(rewritten()) << "nothing changed";
+
+    PlayerPrefs::setInt("PlayerMoney", 2);
+    ASSERT_TRUE(PlayerPrefs::backup());
+    EXPECT_TRUE(rewritten()) << "a write of this run";
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(prefsFile().c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 2000);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = 3 WHERE key = 'PlayerMoney'", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    ASSERT_TRUE(PlayerPrefs::backup());
+    EXPECT_TRUE(rewritten()) << "a write of another connection";
+
+    overwrite(backup, 0, 100, 'x');
+    ASSERT_TRUE(PlayerPrefs::backup());
+    EXPECT_TRUE(rewritten()) << "the backup file was changed";
+    fs::remove(backup);
+    ASSERT_TRUE(PlayerPrefs::backup());
+    EXPECT_TRUE(rewritten()) << "the backup file went";
+
+    PlayerPrefs::close();
+    ASSERT_TRUE(PlayerPrefs::open(backup));
+    EXPECT_EQ(PlayerPrefs::getInt("PlayerMoney"), 3);
 }
 
 // Damage that appears while the game runs (the disk, another program) is found by the next read or
