@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/shell/ServiceSettings.h"
 #include "services/backend/BackendServer.h"
+#include "services/backend/SqliteStore.h"
 
 #include <memory>
 
@@ -18,7 +19,8 @@ std::string EmbeddedBackend::start(const std::filesystem::path& dataFolder, int 
     }
     std::string error;
     const auto file = dataFolder / "backend.sqlite";
-    auto store = backend::BackendStore::open(file.string(), error);
+    // always a file of its own, so the game never needs the PostgreSQL client
+    std::unique_ptr<backend::BackendStore> store = backend::SqliteStore::open(file.string(), error);
     if (!store) {
         eng::Log::error("The game server inside the game cannot start: " + error);
         return {};
@@ -35,7 +37,7 @@ std::string EmbeddedBackend::start(const std::filesystem::path& dataFolder, int 
                            file.string());
             return server->url();
         }
-        store = backend::BackendStore::open(file.string(), error);
+        store = backend::SqliteStore::open(file.string(), error);
         if (!store) {
             break;
         }
