@@ -104,20 +104,28 @@ bool MeshProjector::facesCamera(Vec3 normal, Vec3 centroid) const {
 void MeshProjector::append(const MeshData& mesh, const Affine& model, const MeshStyle& style,
                            std::vector<SDL_Vertex>& out) {
     Affine toView = view_.after(model);
+    // Each vertex once, however many triangles share it.
+    corners_.resize(mesh.vertices.size());
+    normals_.resize(mesh.vertices.size());
+    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        const MeshVertex& vertex = mesh.vertices[v];
+        Vec3 normal = toView.normal(vertex.normal);
+        ClipVertex& corner = corners_[v];
+        corner.view = toView.apply(vertex.position);
+        corner.uv = {vertex.uv.x * style.uvScale.x + style.uvOffset.x,
+                     vertex.uv.y * style.uvScale.y + style.uvOffset.y};
+        corner.shade = mesh.lit ? lightOn(normal) : 1.0f;
+        normals_[v] = normal.normalized();
+    }
     triangles_.clear();
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         Triangle triangle{};
         Vec3 faceNormal{}, centroid{};
         for (size_t k = 0; k < 3; ++k) {
-            const MeshVertex& vertex = mesh.vertices[static_cast<size_t>(mesh.indices[i + k])];
-            Vec3 normal = toView.normal(vertex.normal);
-            ClipVertex& corner = triangle.corners[k];
-            corner.view = toView.apply(vertex.position);
-            corner.uv = {vertex.uv.x * style.uvScale.x + style.uvOffset.x,
-                         vertex.uv.y * style.uvScale.y + style.uvOffset.y};
-            corner.shade = mesh.lit ? lightOn(normal) : 1.0f;
-            faceNormal += normal.normalized();
-            centroid += corner.view / 3.0f;
+            const auto v = static_cast<size_t>(mesh.indices[i + k]);
+            triangle.corners[k] = corners_[v];
+            faceNormal += normals_[v];
+            centroid += corners_[v].view / 3.0f;
         }
         if (facesCamera(faceNormal, centroid)) {
             triangle.depth = centroid.z;
@@ -126,13 +134,12 @@ void MeshProjector::append(const MeshData& mesh, const Affine& model, const Mesh
     }
     std::stable_sort(triangles_.begin(), triangles_.end(),
                      [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
-    std::vector<ClipVertex> polygon;
     for (const auto& triangle : triangles_) {
-        polygon.assign(triangle.corners.begin(), triangle.corners.end());
+        polygon_.assign(triangle.corners.begin(), triangle.corners.end());
         if (style.textured) {
-            splitByTextureCells(polygon, style, out);
+            splitByTextureCells(polygon_, style, out);
         } else {
-            clipAndEmit(polygon, style, out);
+            clipAndEmit(polygon_, style, out);
         }
     }
 }
@@ -151,6 +158,17 @@ void MeshProjector::splitByTextureCells(const std::vector<ClipVertex>& polygon, 
     int v1 = std::max(v0 + 1, static_cast<int>(std::ceil(high.y - kEpsilon)));
     if (static_cast<long long>(u1 - u0) * (v1 - v0) > kMaxTextureCells) {
         clipAndEmit(polygon, style, out);
+        return;
+    }
+    const auto origin = Vec2{static_cast<float>(u0), static_cast<float>(v0)};
+    if (u1 == u0 + 1 && v1 == v0 + 1 && low.x >= origin.x && low.y >= origin.y && high.x <= origin.x + 1 &&
+        high.y <= origin.y + 1) {
+        // Inside one cell: cutting at its edges would keep every corner as it is.
+        cell_ = polygon;
+        for (auto& corner : cell_) {
+            corner.uv = corner.uv - origin;
+        }
+        clipAndEmit(cell_, style, out);
         return;
     }
     for (int u = u0; u < u1; ++u) {
@@ -174,8 +192,13 @@ void MeshProjector::splitByTextureCells(const std::vector<ClipVertex>& polygon, 
 void MeshProjector::clipAndEmit(const std::vector<ClipVertex>& polygon, const MeshStyle& style,
                                 std::vector<SDL_Vertex>& out) {
     scratchA_ = polygon;
-    for (const auto& plane : frustum_) {
-        PolygonClip::byPlane(scratchA_, plane, scratchB_);
+    const bool inside = std::all_of(polygon.begin(), polygon.end(), [&](const ClipVertex& corner) {
+        return std::all_of(frustum_.begin(), frustum_.end(),
+                           [&](const ClipPlane& plane) { return plane.distance(corner.view) >= 0; });
+    });
+    // Clipping keeps a polygon that lies wholly inside as it is; most of a frame's polygons do.
+    for (size_t p = 0; !inside && p < frustum_.size(); ++p) {
+        PolygonClip::byPlane(scratchA_, frustum_[p], scratchB_);
         std::swap(scratchA_, scratchB_);
         if (scratchA_.size() < 3) {
             return;

@@ -69,7 +69,9 @@ class MeshProjector {
     Vec2 outputPerScreen_;
     std::array<ClipPlane, 6> frustum_;
     std::vector<Triangle> triangles_;
-    std::vector<ClipVertex> scratchA_, scratchB_, column_, cell_;
+    std::vector<ClipVertex> corners_; // the mesh's vertices in the camera frame
+    std::vector<Vec3> normals_;       // and their unit normals
+    std::vector<ClipVertex> polygon_, scratchA_, scratchB_, column_, cell_;
 };
 
 } // namespace eng

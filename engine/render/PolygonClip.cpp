@@ -10,7 +10,7 @@ void PolygonClip::byPlane(const std::vector<ClipVertex>& in, const ClipPlane& pl
 
 void PolygonClip::byUv(const std::vector<ClipVertex>& in, int axis, float lo, float hi,
                        std::vector<ClipVertex>& out) {
-    std::vector<ClipVertex> low;
+    thread_local std::vector<ClipVertex> low; // kept, so cutting a frame's polygons allocates nothing
     auto coordinate = [axis](const ClipVertex& v) { return axis == 0 ? v.uv.x : v.uv.y; };
     byDistance(
         in, [&](const ClipVertex& v) { return coordinate(v) - lo; }, low);
