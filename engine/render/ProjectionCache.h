@@ -13,8 +13,9 @@
 
 namespace eng {
 
-// The screen triangles each renderer gave each camera last frame, reused while the renderer's mesh,
-// placement and look and the camera's view are all as they were: most of a match stands still.
+// The screen triangles each renderer gave each camera last frame, reused while the renderer's mesh and
+// look and the camera's view are all as they were and its placement moved no point of it by more than
+// a tenth of a pixel: most of a match stands still, and what comes to rest creeps for seconds.
 class ProjectionCache {
   public:
     // Everything a renderer's triangles depend on besides the camera.
@@ -22,6 +23,7 @@ class ProjectionCache {
         const MeshData* mesh = nullptr; // nullptr: a text, on the rectangle textMin..textMax
         unsigned meshRevision = 0;
         Vec2 textMin, textMax;
+        float reach = 0; // how far the mesh's points lie from its origin, at most, in any coordinate
         Affine model;
         MeshStyle style;
         bool operator==(const Inputs&) const = default;
@@ -40,6 +42,9 @@ class ProjectionCache {
     std::size_t size() const;
     // Renderers projected afresh since the cache was made (for benchmarks and tests).
     std::uint64_t misses() const { return misses_; }
+
+    // Moves of a renderer that shift none of its points on the output by more than this are not drawn.
+    static constexpr float kKeptShift = 0.1f; // pixels
 
   private:
     struct Entry {

@@ -91,6 +91,10 @@ Uint8 channel(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+float largestCoordinate(Vec3 p) {
+    return std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+}
+
 } // namespace
 
 struct SdlRenderer::OwnedTarget {
@@ -230,10 +234,12 @@ SdlRenderer::DrawItem SdlRenderer::prepareMesh(const MeshProjector& projector, c
         in.mesh = renderer.customMesh.get();
         in.meshRevision = in.mesh->revision;
         auto [low, high] = MeshLibrary::bounds(*in.mesh);
+        in.reach = std::max(largestCoordinate(low), largestCoordinate(high));
         item.paint = projector.paintItem(in.model, low, high, false);
         return item;
     }
     in.mesh = &MeshLibrary::get(renderer.mesh);
+    in.reach = 0.5f; // the primitives are of unit size
     bool flat = renderer.mesh == Mesh::Quad || renderer.mesh == Mesh::Disc;
     float halfDepth = flat ? 0.0f : 0.5f;
     item.paint = projector.paintItem(in.model, {-0.5f, -0.5f, -halfDepth}, {0.5f, 0.5f, halfDepth}, flat);
@@ -284,6 +290,8 @@ std::optional<SdlRenderer::DrawItem> SdlRenderer::prepareText(const MeshProjecto
     Vec2 min{offset.x * size.x, offset.y * size.y};
     in.textMin = min;
     in.textMax = min + size;
+    in.reach = std::max(largestCoordinate({min.x, min.y, 0}),
+                        largestCoordinate({min.x + size.x, min.y + size.y, 0}));
     item.texture = image->texture;
     in.style = {text.material.colour, true};
     item.paint = projector.paintItem(in.model, {min.x, min.y, 0}, {min.x + size.x, min.y + size.y, 0}, true);

@@ -302,7 +302,8 @@ TEST_F(SoftwareRender, DrawnThingsFollowTheirObjects) {
     }
 }
 
-// A renderer is projected again exactly when something its triangles depend on changed.
+// A renderer is projected again exactly when something its triangles depend on changed, or its
+// placement moved some point of it by more than a tenth of a pixel since it was last projected.
 TEST_F(SoftwareRender, TrianglesAreReusedUntilTheirRendererOrCameraChanges) {
     Camera* camera = addCamera(true, kBlue);
     auto* still = addMesh(Mesh::Quad, {-3, 0, 0}, {2, 2, 1}, kGreen);
@@ -312,6 +313,10 @@ TEST_F(SoftwareRender, TrianglesAreReusedUntilTheirRendererOrCameraChanges) {
     shaped->customMesh = custom;
     redraw();
     ASSERT_EQ(renderer->projections().misses(), 3u);
+    // 12 pixels a unit: hundredths of a pixel sideways
+    const auto creep = [&](int hundredths) {
+        quad->transform().setPosition(quad->transform().position() + Vec3{0.01f / 12 * hundredths, 0, 0});
+    };
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -321,6 +326,17 @@ TEST_F(SoftwareRender, TrianglesAreReusedUntilTheirRendererOrCameraChanges) {
     };
     const Step steps[] = {
         {"nothing changed", [] {}, 0, {80, 60}, kRed},
+        {"crept by a hundredth of a pixel", [&] { creep(1); }, 0, {80, 60}, kRed},
+        {"crept on, frame by frame, past a tenth of a pixel",
+         [&] {
+             for (int step = 0; step < 10; ++step) {
+                 creep(1);
+                 redraw();
+             }
+         },
+         1,
+         {80, 60},
+         kRed},
         {"moved",
          [&] {
              quad->transform().setPosition({0, 2, 0});
