@@ -68,13 +68,12 @@ Vec3 Camera::worldToViewPoint(Vec3 world) const {
     return transform().rotation().inverse() * (world - transform().position());
 }
 
-Vec3 Camera::viewToScreenPoint(Vec3 view) const {
-    Vec2 half = halfExtentsAt(view.z);
-    if (half.x == 0 || half.y == 0) {
-        return {0, 0, view.z};
-    }
-    return {(view.x / half.x + 1) * 0.5f * static_cast<float>(Screen::width()),
-            (view.y / half.y + 1) * 0.5f * static_cast<float>(Screen::height()), view.z};
+ScreenMapping Camera::screenMapping() const {
+    return {orthographic,
+            orthographicSize,
+            std::tan(fieldOfView * 0.5f * kDeg2Rad),
+            aspect(),
+            {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
 }
 
 } // namespace eng

@@ -28,6 +28,7 @@ float lightOn(Vec3 viewNormal) {
 
 MeshProjector::MeshProjector(const Camera& camera, Vec2 outputSize)
     : camera_(camera), view_(Affine::sample([&](Vec3 p) { return camera.worldToViewPoint(p); })),
+      screen_(camera.screenMapping()),
       outputSize_(outputSize), outputPerScreen_{outputSize.x / static_cast<float>(Screen::width()),
                                                 outputSize.y / static_cast<float>(Screen::height())} {
     frustum_[0] = {{0, 0, 1}, -camera.nearClip};
@@ -223,7 +224,7 @@ void MeshProjector::clipAndEmit(const std::vector<ClipVertex>& polygon, const Me
 }
 
 Vec2 MeshProjector::toOutput(Vec3 view) const {
-    Vec3 screen = camera_.viewToScreenPoint(view);
+    Vec3 screen = screen_.apply(view);
     return {screen.x * outputPerScreen_.x, outputSize_.y - screen.y * outputPerScreen_.y};
 }
 

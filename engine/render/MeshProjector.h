@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Affine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/PaintOrder.h"
 #include "engine/render/PolygonClip.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace eng {
-
-class Camera;
 
 struct MeshStyle {
     Vec4 colour{1, 1, 1, 1};
@@ -65,6 +64,7 @@ class MeshProjector {
 
     const Camera& camera_;
     Affine view_;
+    ScreenMapping screen_;
     Vec2 outputSize_;
     Vec2 outputPerScreen_;
     std::array<ClipPlane, 6> frustum_;
