@@ -184,6 +184,12 @@ bool StoreRecovery::writeBackup(sqlite3* db, const fs::path& file, const char* t
             error = cat("cannot create \"", temporary.string(), "\": ", sqlite3_errmsg(raw));
             return false;
         }
+        // Nothing of the copy counts until it is whole, brought to disk below and renamed into place,
+        // so SQLite's own syncs on the way there would buy nothing.
+        if (SqliteStatement::runOnce(copy.get(), "PRAGMA synchronous=OFF") != SQLITE_DONE) {
+            error = cat("cannot set up the copy: ", sqlite3_errmsg(copy.get()));
+            return false;
+        }
         sqlite3_backup* job = sqlite3_backup_init(copy.get(), "main", db, "main");
         if (job == nullptr) {
             error = sqlite3_errmsg(copy.get());
