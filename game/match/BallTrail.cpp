@@ -10,14 +10,11 @@ namespace {
 
 constexpr float kShortestPiece = 1e-4f;
 
-eng::MeshRenderer& rendererOf(eng::GameObject& segment) {
-    return *segment.getComponent<eng::MeshRenderer>();
-}
-
 } // namespace
 
 void BallTrail::awake() {
     segments_.reserve(kMaxPoints);
+    renderers_.reserve(kMaxPoints);
     for (int i = 0; i < kMaxPoints; ++i) {
         auto* segment = eng::GameObject::create(gameObject().name() + "-TrailSegment");
         segment->transform().setParent(&transform(), false);
@@ -25,6 +22,7 @@ void BallTrail::awake() {
         renderer->mesh = eng::Mesh::Quad;
         renderer->enabled = false;
         segments_.push_back(segment);
+        renderers_.push_back(renderer);
     }
 }
 
@@ -46,8 +44,8 @@ std::vector<eng::Vec3> BallTrail::points() const {
 
 int BallTrail::visibleSegments() const {
     int count = 0;
-    for (auto* segment : segments_) {
-        count += rendererOf(*segment).enabled ? 1 : 0;
+    for (const auto* renderer : renderers_) {
+        count += renderer->enabled ? 1 : 0;
     }
     return count;
 }
@@ -76,7 +74,8 @@ void BallTrail::record(eng::Vec3 head, double now) {
 
 void BallTrail::draw(eng::Vec3 head, double now) {
     // The path through the kept points, joined to the object itself while it still lays one down.
-    std::vector<Point> path(points_.begin(), points_.end());
+    std::vector<Point>& path = path_;
+    path.assign(points_.begin(), points_.end());
     if (emitting_) {
         path.push_back({head, now});
     }
@@ -88,23 +87,23 @@ void BallTrail::draw(eng::Vec3 head, double now) {
             continue;
         }
         const float age = static_cast<float>(now - (from.time + to.time) / 2);
-        place(*segments_[used++], from.position, to.position, age);
+        place(used++, from.position, to.position, age);
     }
-    for (size_t i = used; i < segments_.size(); ++i) {
-        rendererOf(*segments_[i]).enabled = false;
+    for (size_t i = used; i < renderers_.size(); ++i) {
+        renderers_[i]->enabled = false;
     }
 }
 
-void BallTrail::place(eng::GameObject& segment, eng::Vec3 from, eng::Vec3 to, float age) {
+void BallTrail::place(size_t segment, eng::Vec3 from, eng::Vec3 to, float age) {
     const float fade = eng::clamp01(1 - age / time);
     const eng::Vec3 along = to - from;
     const float length = std::sqrt(along.x * along.x + along.y * along.y);
     const float parentScale = transform().lossyScale().x;
-    eng::Transform& t = segment.transform();
+    eng::Transform& t = segments_[segment]->transform();
     t.setPosition({(from.x + to.x) / 2, (from.y + to.y) / 2, transform().position().z + depthBehind});
     t.setRotation(eng::Quat::angleAxis(std::atan2(along.y, along.x) * eng::kRad2Deg, {0, 0, 1}));
     t.setLocalScale({length / parentScale, startWidth * fade / parentScale, 1});
-    auto& renderer = rendererOf(segment);
+    eng::MeshRenderer& renderer = *renderers_[segment];
     renderer.material.colour = {colour.x, colour.y, colour.z, colour.w * fade};
     renderer.enabled = fade > 0;
 }

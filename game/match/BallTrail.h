@@ -43,9 +43,11 @@ class BallTrail : public eng::Behaviour {
 
     void record(eng::Vec3 head, double now);
     void draw(eng::Vec3 head, double now);
-    void place(eng::GameObject& segment, eng::Vec3 from, eng::Vec3 to, float age);
+    void place(size_t segment, eng::Vec3 from, eng::Vec3 to, float age);
 
     bool emitting_ = true;
     std::deque<Point> points_;
     std::vector<eng::GameObject*> segments_;
+    std::vector<eng::MeshRenderer*> renderers_; // one a segment
+    std::vector<Point> path_;                   // this frame's, kept to spare an allocation a frame
 };

@@ -78,14 +78,15 @@ void UnitController::faceAlong(Vec3 awayFrom) {
     }
     const auto asVec4 = [](eng::Quat q) { return eng::Vec4{q.x, q.y, q.z, q.w}; };
     eng::Transform& figure = modelObject->transform();
-    Facing facing{awayFrom, asVec4(transform().rotation()), asVec4(figure.localRotation())};
+    const eng::Quat unitRotation = transform().rotation();
+    Facing facing{awayFrom, asVec4(unitRotation), asVec4(figure.localRotation())};
     if (faced_ == facing) {
         return;
     }
-    const float fromRight =
-        std::atan2(Vec3::dot(awayFrom, transform().up()), Vec3::dot(awayFrom, transform().right())) *
-        eng::kRad2Deg;
-    const eng::Quat standUp = eng::Quat::angleAxis(-90, {1, 0, 0});
+    const float fromRight = std::atan2(Vec3::dot(awayFrom, unitRotation * Vec3{0, 1, 0}),
+                                       Vec3::dot(awayFrom, unitRotation * Vec3{1, 0, 0})) *
+                            eng::kRad2Deg;
+    static const eng::Quat standUp = eng::Quat::angleAxis(-90, {1, 0, 0});
     const eng::Quat turn = eng::Quat::angleAxis(fromRight + 90, {0, 0, 1});
     figure.setLocalRotation(turn * standUp);
     facing.figureRotation = asVec4(figure.localRotation());

@@ -19,11 +19,18 @@ void UnitShadow::lateUpdate() {
         shown_ = sun->shadows;
         renderer_->material = shown_ == eng::LightShadows::Soft ? soft : hard;
     }
+    const eng::Transform& casterPlace = caster->transform();
+    if (placed_ && *placed_ == Placement{placed_->stamp, caster, sun, height, pitchDepth} &&
+        !casterPlace.changedSince(placed_->stamp) && !sun->transform().changedSince(placed_->stamp) &&
+        !transform().changedSince(placed_->stamp)) {
+        return;
+    }
     // the sun shines along its forward axis, down onto the pitch (+z); a steeper sun, a shorter shadow
     eng::Vec3 along = sun->transform().forward();
     float down = std::max(along.z, 0.2f);
     eng::Vec3 offset{along.x / down * height, along.y / down * height, 0};
-    eng::Vec3 foot = caster->transform().position();
+    eng::Vec3 foot = casterPlace.position();
     transform().setPosition({foot.x + offset.x, foot.y + offset.y, pitchDepth});
     transform().setRotation({});
+    placed_ = Placement{eng::Transform::latestStamp(), caster, sun, height, pitchDepth};
 }

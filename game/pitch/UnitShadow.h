@@ -5,6 +5,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Behaviour.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace eng {
 class GameObject;
 }
@@ -25,6 +28,17 @@ class UnitShadow : public eng::Behaviour {
     void lateUpdate() override;
 
   private:
+    // What the last placement came from; while none of it changed, the shadow stays where it lies.
+    struct Placement {
+        std::uint64_t stamp = 0; // transforms changed after it moved since
+        const eng::GameObject* caster = nullptr;
+        const eng::Light* sun = nullptr;
+        float height = 0;
+        float pitchDepth = 0;
+        bool operator==(const Placement&) const = default;
+    };
+
     eng::MeshRenderer* renderer_ = nullptr;
     eng::LightShadows shown_ = eng::LightShadows::Hard; // the look the renderer carries
+    std::optional<Placement> placed_;
 };

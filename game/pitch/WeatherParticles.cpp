@@ -6,6 +6,7 @@
 #include "engine/time/Time.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -79,10 +80,15 @@ void WeatherParticles::rebuildMesh() {
     eng::Vec2 motion{look.velocity.x, look.velocity.y};
     float motionAngle = motion.length() > 0 ? std::atan2(motion.y, motion.x) * eng::kRad2Deg - 90 : 0;
     const float cellWidth = 1.0f / static_cast<float>(std::max(look.textureCells, 1));
+    // streaks all point the same way: their turn is worked out once
+    const auto turnOf = [](float degrees) {
+        const float angle = degrees * eng::kDeg2Rad;
+        return std::pair{eng::Vec3{std::cos(angle), std::sin(angle), 0},
+                         eng::Vec3{-std::sin(angle), std::cos(angle), 0}};
+    };
+    const auto streakTurn = turnOf(motionAngle);
     for (const auto& p : particles_) {
-        float angle = (look.stretch > 1 ? motionAngle : p.angle) * eng::kDeg2Rad;
-        eng::Vec3 across{std::cos(angle), std::sin(angle), 0};
-        eng::Vec3 along{-std::sin(angle), std::cos(angle), 0};
+        const auto [across, along] = look.stretch > 1 ? streakTurn : turnOf(p.angle);
         eng::Vec3 halfX = across * (p.size / 2), halfY = along * (p.size * look.stretch / 2);
         int base = static_cast<int>(mesh_->vertices.size());
         float u0 = static_cast<float>(p.cell) * cellWidth + 0.01f, u1 = u0 + cellWidth - 0.02f;
