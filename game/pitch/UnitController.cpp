@@ -76,21 +76,21 @@ void UnitController::faceAlong(Vec3 awayFrom) {
     if (!modelObject) {
         return;
     }
-    const auto asVec4 = [](eng::Quat q) { return eng::Vec4{q.x, q.y, q.z, q.w}; };
-    eng::Transform& figure = modelObject->transform();
     const eng::Quat unitRotation = transform().rotation();
-    Facing facing{awayFrom, asVec4(unitRotation), asVec4(figure.localRotation())};
-    if (faced_ == facing) {
-        return;
-    }
     const float fromRight = std::atan2(Vec3::dot(awayFrom, unitRotation * Vec3{0, 1, 0}),
                                        Vec3::dot(awayFrom, unitRotation * Vec3{1, 0, 0})) *
                             eng::kRad2Deg;
+    eng::Transform& figure = modelObject->transform();
+    const auto asVec4 = [](eng::Quat q) { return eng::Vec4{q.x, q.y, q.z, q.w}; };
+    // A ball coming to rest creeps for seconds; a turn too small to see leaves the figure as it is.
+    if (faced_ && std::abs(fromRight - faced_->fromRight) < kUnseenTurn &&
+        asVec4(figure.localRotation()) == faced_->figureRotation) {
+        return;
+    }
     static const eng::Quat standUp = eng::Quat::angleAxis(-90, {1, 0, 0});
     const eng::Quat turn = eng::Quat::angleAxis(fromRight + 90, {0, 0, 1});
     figure.setLocalRotation(turn * standUp);
-    facing.figureRotation = asVec4(figure.localRotation());
-    faced_ = facing;
+    faced_ = Facing{fromRight, asVec4(figure.localRotation())};
 }
 
 void UnitController::startKick() {

@@ -58,13 +58,12 @@ class UnitController : public eng::Behaviour {
     eng::AudioSource* audio_ = nullptr;
 
   private:
-    // What the figure was last turned from; the same again leaves it as it stands.
+    // The turn the figure was last given (degrees from the unit's right) and its rotation as set.
     struct Facing {
-        eng::Vec3 awayFrom;
-        eng::Vec4 unitRotation;
+        float fromRight = 0;
         eng::Vec4 figureRotation;
-        bool operator==(const Facing&) const = default;
     };
+    static constexpr float kUnseenTurn = 0.01f; // degrees
 
     eng::Routine kickReset();
 

@@ -11,6 +11,9 @@
 namespace {
 
 float wrap(float value, float low, float high) {
+    if (value >= low && value < high) {
+        return value; // where nearly every particle is every frame
+    }
     float span = high - low;
     if (span <= 0) {
         return low;
