@@ -24,10 +24,16 @@ void MatchMakingManager::start() {
     if (player_1_Name) {
         player_1_Name->text = service->nickname();
     }
-    if (!service->isMasterClient() && current->memberCount() == 2) {
+    if (current->memberCount() != 2) {
+        return;
+    }
+    if (!service->isMasterClient()) {
         if (const RealtimeMember* master = current->masterClient()) {
             meet(*master, room::serverFlag, room::serverFormation);
         }
+    } else if (const RealtimeMember* guest = current->firstNonMaster()) {
+        // the guest came in while the room was still being opened, before this screen listened
+        meet(*guest, room::clientFlag, room::clientFormation);
     }
 }
 

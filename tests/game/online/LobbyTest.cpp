@@ -90,6 +90,27 @@ TEST_F(LobbyTest, TheFirstDeviceOpensARoomAndTheGuestsTeamIsPublished) {
     EXPECT_EQ(eng::SceneManager::activeSceneName(), "Game-c#");
 }
 
+// The guest's arrival can come with the news that the room is open, before the waiting screen exists.
+TEST_F(LobbyTest, AGuestWhoJoinsTheRoomAsItOpensIsMetAllTheSame) {
+    service().remote().setNickname("Early");
+    service().remote().setPlayerProperties({{"Flag", 21}, {"Formation", 1}});
+    PlayerPrefs::setInt("PlayerFlag", 5);
+    ASSERT_TRUE(eng::SceneManager::loadNow("Login-c#"));
+    bool joined = false;
+    for (int frame = 0; frame < 30 && !joined; ++frame) {
+        frames(1);
+        joined = service().remote().joinRandomRoom(); // the first frame the room stands on the server
+    }
+    ASSERT_TRUE(joined);
+    ASSERT_EQ(eng::SceneManager::activeSceneName(), "Login-c#") << "the guest must beat the waiting screen";
+    seconds(1);
+    EXPECT_TRUE(service().isMasterClient());
+    EXPECT_EQ(tableValue<int32_t>(service().remote().room()->properties, "clientFlag", -1), 21);
+    EXPECT_EQ(text("OpponentName"), "Early");
+    seconds(2.5);
+    EXPECT_EQ(eng::SceneManager::activeSceneName(), "Game-c#");
+}
+
 TEST_F(LobbyTest, AGuestJoinsTheWaitingRoomAndPublishesTheHostsTeam) {
     service().remote().setNickname("Host");
     service().remote().setPlayerProperties(
