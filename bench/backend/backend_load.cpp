@@ -109,8 +109,11 @@ int main(int argc, char** argv) {
         for (int t = 0; t < threads; ++t) {
             fillers.emplace_back([&, t] {
                 for (long n = t; n < players; n += threads) {
-                    auto login = store->loginWithCustomId(backend::crypto::sha256Hex(customId(n)),
-                                                          "p" + std::to_string(n), 0);
+                    // appended, not "p" + std::to_string(n): GCC 12 at -O3 misreads that as an overlapping
+                    // copy
+                    std::string name = "p";
+                    name += std::to_string(n);
+                    auto login = store->loginWithCustomId(backend::crypto::sha256Hex(customId(n)), name, 0);
                     store->setStatistic(login.player, "xp", (n * 7919) % 100000);
                     store->setDisplayName(login.player, "Player " + std::to_string(n));
                 }
