@@ -9,11 +9,11 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
-#include <utility>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using eng::PlayerPrefs;
 namespace fs = std::filesystem;
@@ -180,7 +180,8 @@ TEST_F(StoreRecoveryTest, ABackupIsWrittenAgainOnlyWhenTheStoreOrTheBackupChange
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(prefsFile().c_str(), &other), SQLITE_OK);
     sqlite3_busy_timeout(other, 2000);
-    EXPECT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = 3 WHERE key = 'PlayerMoney'", nullptr, nullptr, nullptr),
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = 3 WHERE key = 'PlayerMoney'", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK)
         << sqlite3_errmsg(other);
     sqlite3_close(other);
@@ -190,9 +191,9 @@ TEST_F(StoreRecoveryTest, ABackupIsWrittenAgainOnlyWhenTheStoreOrTheBackupChange
     overwrite(backup, 0, 100, 'x');
     ASSERT_TRUE(PlayerPrefs::backup());
     EXPECT_TRUE(rewritten()) << "the backup file was changed";
-    fs::remove(backup);
+    fs::remove(backup); // its inode is free again, so the new file may well get the same number
     ASSERT_TRUE(PlayerPrefs::backup());
-    EXPECT_TRUE(rewritten()) << "the backup file went";
+    EXPECT_TRUE(fs::exists(backup)) << "the backup file went";
 
     PlayerPrefs::close();
     ASSERT_TRUE(PlayerPrefs::open(backup));
