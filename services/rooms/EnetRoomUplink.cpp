@@ -11,6 +11,9 @@
 
 namespace {
 
+// How long a goodbye waits for the server to acknowledge what is still on its way.
+constexpr double kLeaveSeconds = 1.5;
+
 RealtimeDisconnectCause causeOf(bool wasConnected, enet_uint32 data) {
     if (!wasConnected) {
         return RealtimeDisconnectCause::ConnectFailed;
@@ -119,10 +122,32 @@ class EnetRoomUplink::Link {
             report_({session_, std::nullopt, *ended});
         } else if (connected) {
             flushOutbox(peer);
-            enet_peer_disconnect_now(peer, static_cast<enet_uint32>(wire::CloseReason::ClientLeaves));
+            leave(host, peer);
         }
         enet_host_flush(host);
         enet_host_destroy(host);
+    }
+
+    // The last messages of a match (its final snapshot) are often sent just before the game leaves:
+    // the goodbye goes only once the server has acknowledged them, so a lossy link cannot drop
+    // them, and a link that answers nothing is cut after kLeaveSeconds.
+    static void leave(ENetHost* host, ENetPeer* peer) {
+        const auto reason = static_cast<enet_uint32>(wire::CloseReason::ClientLeaves);
+        enet_peer_disconnect_later(peer, reason);
+        const double until = enetlib::steadySeconds() + kLeaveSeconds;
+        ENetEvent event;
+        while (enetlib::steadySeconds() < until) {
+            const int got = enet_host_service(host, &event, 10);
+            if (got < 0) {
+                break;
+            }
+            if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            } else if (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                return;
+            }
+        }
+        enet_peer_disconnect_now(peer, reason);
     }
 
     void flushOutbox(ENetPeer* peer) {

@@ -41,7 +41,9 @@ TEST(ResilienceTest, MatchesThroughALossySlowLinkEndWithTheSameScoreOnBothScreen
                               host["opponentGoals"] == guest["playerGoals"] &&
                               goalSides(host, true) == goalSides(guest, false);
             EXPECT_TRUE(same) << pair->name(0) << " " << goalSides(host, true) << " against "
-                              << goalSides(guest, false);
+                              << goalSides(guest, false) << "\n"
+                              << pair->log(0) << "\n=====GUEST=====\n"
+                              << pair->log(1);
             agreed += same;
         }
     }
