@@ -10,7 +10,7 @@ launcher=()
 if command -v ccache >/dev/null; then
   # paths below the checkout count as relative, so several checkouts share one cache
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
-  # the test suites use a precompiled header, which ccache caches only with these
+  # the libraries and test suites use precompiled headers, which ccache caches only with these
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi

@@ -12,6 +12,8 @@ bash "$root/scripts/install-deps.sh" >&2
 launcher=()
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+  # the libraries use a precompiled header, which ccache caches only with these
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G "Unix Makefiles" "${launcher[@]}" \

@@ -13,6 +13,13 @@ bool wellFormed(const std::string& id) {
     return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// The identifier stored in file, or nothing when there is none or it is damaged.
+std::string stored(const std::filesystem::path& file) {
+    std::string id;
+    std::ifstream in(file);
+    return in >> id && wellFormed(id) ? id : std::string{};
+}
+
 } // namespace
 
 void DeviceIdentifier::setDataFolder(std::filesystem::path folder) {
@@ -21,13 +28,12 @@ void DeviceIdentifier::setDataFolder(std::filesystem::path folder) {
 
 std::string DeviceIdentifier::get() {
     const auto file = folder_ / "device-id";
-    std::string id;
-    if (std::ifstream in(file); in >> id && wellFormed(id)) {
+    if (auto id = stored(file); !id.empty()) {
         return id;
     }
     std::random_device source; // the system's non-deterministic source
     static const char digits[] = "0123456789abcdef";
-    id.clear();
+    std::string id;
     for (int i = 0; i < 8; ++i) {
         unsigned word = source();
         for (int k = 0; k < 4; ++k) {
