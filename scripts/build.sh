@@ -16,5 +16,12 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S "$root" -B "$build" -G "Unix Makefiles" "${launcher[@]}" "$@" >/dev/null
 # progress goes to standard error, so a run can write its state dump to standard output
-# the load limit keeps several builds on one machine from running it out of memory
-cmake --build "$build" -j "$(nproc)" -- -l "$(($(nproc) * 2))" >&2
+# the load limit keeps several builds on one machine from running it out of memory; a machine that
+# runs one build (CI) turns it off with BRASSFIELD_LOAD_LIMIT=0, as a load average that counts other
+# work (a container sees its host's) would hold the build to one job at a time
+limit=${BRASSFIELD_LOAD_LIMIT:-$(($(nproc) * 2))}
+make_options=()
+if [ "$limit" != 0 ]; then
+  make_options=(-l "$limit")
+fi
+cmake --build "$build" -j "$(nproc)" -- "${make_options[@]}" >&2
