@@ -12,10 +12,4 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cd "$BRASSFIELD_BUILD_DIR"
-# The suite waits on whole programs most of the time: on a few cores, twice as many tests as cores
-# keep them busy.
-jobs=$(nproc)
-if [ "$jobs" -lt 8 ]; then
-  jobs=$((jobs * 2))
-fi
-ctest --output-on-failure -j "$jobs" "$@"
+ctest --output-on-failure -j "$(nproc)" "$@"
