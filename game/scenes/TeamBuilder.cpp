@@ -10,8 +10,8 @@
 #include "game/pitch/PlayerAI.h"
 #include "game/pitch/playerController.h"
 #include "game/scenes/BallBuilder.h"
+#include "game/scenes/CustomFigures.h"
 #include "game/scenes/SceneKit.h"
-#include "game/scenes/SpecialModels.h"
 #include "game/scenes/UnitBuilder.h"
 
 #include <string>

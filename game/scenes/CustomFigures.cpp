@@ -1,4 +1,4 @@
-#include "game/scenes/SpecialModels.h"
+#include "game/scenes/CustomFigures.h"
 
 #include "game/scenes/SceneKit.h"
 
