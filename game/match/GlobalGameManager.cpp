@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/time/Time.h"
 #include "game/match/MasterVoicePlayer.h"
 #include "game/match/PauseManager.h"
@@ -30,20 +31,6 @@
 using eng::PlayerPrefs;
 
 namespace {
-
-void setText(eng::GameObject* object, const std::string& text) {
-    if (object) {
-        if (auto* mesh = object->getComponent<eng::TextMesh>()) {
-            mesh->text = text;
-        }
-    }
-}
-
-void setActive(eng::GameObject* object, bool active) {
-    if (object) {
-        object->setActive(active);
-    }
-}
 
 float shootTimeOf(int teamId) {
     return GlobalGameManager::baseShootTime + TeamsManager::getTeamSettings(teamId).y;

@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/time/Time.h"
 #include "game/match/BallManager.h"
 #include "game/match/BallTrail.h"
@@ -29,12 +30,6 @@
 using eng::PlayerPrefs;
 
 namespace {
-
-void setActive(eng::GameObject* object, bool active) {
-    if (object) {
-        object->setActive(active);
-    }
-}
 
 bool isSet(const char* key) {
     return PlayerPrefs::getInt(key) == 1;

@@ -8,6 +8,7 @@
 #include "engine/render/Toast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/time/Time.h"
 #include "game/match/GlobalGameManager.h"
 #include "game/pitch/IngameFormation.h"
@@ -18,12 +19,6 @@
 using eng::PlayerPrefs;
 
 namespace {
-
-void setActive(eng::GameObject* object, bool active) {
-    if (object) {
-        object->setActive(active);
-    }
-}
 
 void toast(const std::string& text) {
     eng::Toast::show(text, 2, eng::ToastPosition::Bottom);

@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/time/Time.h"
 #include "game/pitch/FormationManager.h"
 #include "game/pitch/StadiumManager.h"
@@ -37,12 +38,6 @@ int wrapped(int value, int count) {
         return count - 1;
     }
     return value;
-}
-
-void setActive(GameObject* object, bool active) {
-    if (object) {
-        object->setActive(active);
-    }
 }
 
 bool shows(const GameObject* lock) {

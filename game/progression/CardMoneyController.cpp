@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/time/Time.h"
 #include "game/progression/CardManager.h"
 #include "game/progression/CardPackOpening.h"
@@ -13,16 +14,6 @@
 #include "game/progression/StoredCounter.h"
 
 using eng::PlayerPrefs;
-
-namespace {
-
-void setText(eng::GameObject* object, const std::string& text) {
-    if (auto* mesh = object ? object->getComponent<eng::TextMesh>() : nullptr) {
-        mesh->text = text;
-    }
-}
-
-} // namespace
 
 void CardMoneyController::awake() {
     for (int pack = 0; pack < CardManager::cards; ++pack) {

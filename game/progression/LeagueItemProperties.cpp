@@ -3,16 +3,11 @@
 #include "engine/core/Text.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneReferences.h"
 
 #include <cmath>
 
 namespace {
-
-void setText(eng::GameObject* object, const std::string& text) {
-    if (auto* mesh = object ? object->getComponent<eng::TextMesh>() : nullptr) {
-        mesh->text = text;
-    }
-}
 
 void setMaterial(eng::GameObject* object, const std::vector<eng::Material>& materials, int index) {
     auto* renderer = object ? object->getComponent<eng::Renderer>() : nullptr;

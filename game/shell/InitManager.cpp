@@ -6,6 +6,7 @@
 #include "engine/render/Toast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/time/Time.h"
 #include "game/progression/PrefKeys.h"
 #include "game/shell/BackendManager.h"
@@ -13,16 +14,6 @@
 #include "game/shell/FacebookManager.h"
 
 #include <cmath>
-
-namespace {
-
-void setActive(eng::GameObject* object, bool active) {
-    if (object) {
-        object->setActive(active);
-    }
-}
-
-} // namespace
 
 InitManager::InitManager() : TapScreen(tapstyles::InitManager, &canTap) {
     buttonAnimationSpeed = 9;

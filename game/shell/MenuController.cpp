@@ -11,6 +11,7 @@
 #include "engine/render/UIText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/online/OpenMatch.h"
@@ -27,18 +28,6 @@
 namespace {
 
 using eng::PlayerPrefs;
-
-void setActive(eng::GameObject* object, bool active) {
-    if (object) {
-        object->setActive(active);
-    }
-}
-
-void setText(eng::TextMesh* mesh, const std::string& text) {
-    if (mesh) {
-        mesh->text = text;
-    }
-}
 
 } // namespace
 
